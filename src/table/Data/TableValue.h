@@ -1,0 +1,272 @@
+#pragma once
+// The value of one table cell: a blank, a text, an integer or a decimal, with
+// its text forms and the conversions from and to the value types the rest of
+// the program works with.
+//
+// A cell is kept in 16 bytes: short texts (up to 15 bytes) live inside the
+// cell, longer ones in one heap block of their own. Tables of hundreds of
+// thousands of rows are held whole in memory, so the size of a cell decides
+// whether a large CSV file fits at all.
+//
+// C++ spellings: `fromTableValue'` -> fromTableValuePrime.
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "table/Control/Failable.h"
+
+namespace svx {
+
+class TableValue {
+public:
+    enum class Kind : std::uint8_t { TBlank, TString, TInt, TReal };
+
+    TableValue() noexcept { setInline(Kind::TBlank, 0); }
+
+    static TableValue TBlank() noexcept { return TableValue(); }
+    static TableValue TString(std::string_view s);
+    static TableValue TInt(std::int64_t n) noexcept {
+        TableValue v;
+        std::memcpy(raw_ptr(v), &n, sizeof n);
+        v.setInline(Kind::TInt, 0);
+        return v;
+    }
+    static TableValue TReal(double x) noexcept {
+        TableValue v;
+        std::memcpy(raw_ptr(v), &x, sizeof x);
+        v.setInline(Kind::TReal, 0);
+        return v;
+    }
+
+    TableValue(const TableValue& o);
+    TableValue(TableValue&& o) noexcept {
+        std::memcpy(raw_, o.raw_, sizeof raw_);
+        o.setInline(Kind::TBlank, 0);
+    }
+    TableValue& operator=(const TableValue& o);
+    TableValue& operator=(TableValue&& o) noexcept {
+        if (this != &o) {
+            release();
+            std::memcpy(raw_, o.raw_, sizeof raw_);
+            o.setInline(Kind::TBlank, 0);
+        }
+        return *this;
+    }
+    ~TableValue() { release(); }
+
+    Kind kind() const noexcept { return static_cast<Kind>((meta() >> 4) & 3); }
+    bool isBlank() const noexcept { return kind() == Kind::TBlank; }
+    bool isString() const noexcept { return kind() == Kind::TString; }
+    bool isInt() const noexcept { return kind() == Kind::TInt; }
+    bool isReal() const noexcept { return kind() == Kind::TReal; }
+
+    // The text of a TString cell; the empty text for every other cell.
+    std::string_view text() const noexcept {
+        if (kind() != Kind::TString) return {};
+        if (isHeap()) return {heapPtr(), heapSize()};
+        return {reinterpret_cast<const char*>(raw_), static_cast<size_t>(meta() & 0x0F)};
+    }
+    // The integer of a TInt cell; 0 for every other cell.
+    std::int64_t intValue() const noexcept {
+        if (kind() != Kind::TInt) return 0;
+        std::int64_t n;
+        std::memcpy(&n, raw_, sizeof n);
+        return n;
+    }
+    // The decimal of a TReal cell; 0.0 for every other cell.
+    double realValue() const noexcept {
+        if (kind() != Kind::TReal) return 0.0;
+        double x;
+        std::memcpy(&x, raw_, sizeof x);
+        return x;
+    }
+
+    // Same alternative and equal contents; decimals compare as doubles, so a
+    // NaN cell is unequal to itself and 0.0 equals -0.0.
+    friend bool operator==(const TableValue& a, const TableValue& b) noexcept;
+
+private:
+    static_assert(std::endian::native == std::endian::little, "cell layout assumes little endian");
+    static constexpr size_t kInline = 15;
+    static constexpr std::uint8_t kHeapFlag = 0x40;
+
+    static unsigned char* raw_ptr(TableValue& v) { return v.raw_; }
+    std::uint8_t meta() const noexcept { return raw_[15]; }
+    bool isHeap() const noexcept { return (meta() & kHeapFlag) != 0; }
+    void setInline(Kind k, size_t len) noexcept {
+        raw_[15] = static_cast<std::uint8_t>((static_cast<unsigned>(k) << 4) | len);
+    }
+    const char* heapPtr() const noexcept {
+        const char* p;
+        std::memcpy(&p, raw_, sizeof p);
+        return p;
+    }
+    size_t heapSize() const noexcept {
+        std::uint64_t n = 0;
+        std::memcpy(&n, raw_ + 8, 7);
+        return static_cast<size_t>(n);
+    }
+    void release() noexcept {
+        if (isHeap()) delete[] heapPtr();
+        setInline(Kind::TBlank, 0);
+    }
+    void assignString(std::string_view s);
+
+    alignas(8) unsigned char raw_[16];
+};
+
+static_assert(sizeof(TableValue) == 16);
+
+inline bool operator!=(const TableValue& a, const TableValue& b) noexcept { return !(a == b); }
+
+// A row of cells and a table of rows. Rows may differ in length and may be empty.
+using TableRow = std::vector<TableValue>;
+using Table = std::vector<TableRow>;
+
+// A string of raw bytes; each byte becomes the character of the same code.
+using ByteString = std::vector<std::uint8_t>;
+
+// ---- text forms -----------------------------------------------------------------
+
+// The one text form of a cell outside the CSV writer: blank -> "", text as is,
+// numbers as their number texts with a point. No quotes, no parentheses.
+std::string show(const TableValue& v);
+// The precedence is ignored.
+std::string showsPrec(int precedence, const TableValue& v, const std::string& rest);
+// "[" the cells joined with ";" "]" then the rest.
+std::string showList(const std::vector<TableValue>& vs, const std::string& rest);
+
+// ---- conversions to a cell ------------------------------------------------------
+
+// Absent gives a blank cell, a text gives a text cell.
+TableValue mbString(const std::optional<std::string>& s);
+
+template <class T>
+struct ToTableValue;  // implemented below for the convertible types
+
+// Converts any value whose type has a conversion (see ToTableValueType).
+template <class T>
+TableValue toTableValue(const T& x);
+
+template <>
+struct ToTableValue<bool> {
+    static TableValue toTableValue(bool b) { return TableValue::TInt(b ? 1 : 0); }
+};
+template <>
+struct ToTableValue<std::int64_t> {
+    static TableValue toTableValue(std::int64_t n) { return TableValue::TInt(n); }
+};
+template <>
+struct ToTableValue<double> {
+    static TableValue toTableValue(double x) { return TableValue::TReal(x); }
+};
+template <>
+struct ToTableValue<std::string> {
+    static TableValue toTableValue(const std::string& s) { return TableValue::TString(s); }
+};
+template <>
+struct ToTableValue<ByteString> {
+    static TableValue toTableValue(const ByteString& bytes);
+};
+template <class T>
+struct ToTableValue<std::optional<T>> {
+    static TableValue toTableValue(const std::optional<T>& x) {
+        if (!x) return TableValue::TBlank();
+        return svx::toTableValue(*x);
+    }
+};
+
+// The type whose conversion a value uses: every integer type but bool goes
+// through the 64-bit integer, a string literal through the text.
+template <class T>
+using ToTableValueType = std::conditional_t<
+    std::is_same_v<std::decay_t<T>, bool>, bool,
+    std::conditional_t<std::is_integral_v<std::decay_t<T>>, std::int64_t,
+                       std::conditional_t<std::is_floating_point_v<std::decay_t<T>>, double,
+                                          std::conditional_t<std::is_convertible_v<T, std::string_view> &&
+                                                                 !std::is_same_v<std::decay_t<T>, std::string>,
+                                                             std::string, std::decay_t<T>>>>>;
+
+template <class T>
+TableValue toTableValue(const T& x) {
+    using U = ToTableValueType<T>;
+    if constexpr (std::is_same_v<U, std::string> && !std::is_same_v<std::decay_t<T>, std::string>)
+        return TableValue::TString(std::string_view(x));
+    else
+        return ToTableValue<U>::toTableValue(static_cast<const U&>(x));
+}
+
+// ---- conversions from a cell ------------------------------------------------------
+
+// An implementation defines fromTableValue or fromTableValuePrime; the base
+// supplies the other one.
+template <class Impl, class T>
+struct FromTableValueBase {
+    static std::optional<T> fromTableValue(const TableValue& v) {
+        return fromFailableMaybe(Impl::fromTableValuePrime(v));
+    }
+    static Failable<T> fromTableValuePrime(const TableValue& v) {
+        return toFailable(Impl::fromTableValue(v));
+    }
+};
+
+template <class T>
+struct FromTableValue;  // implemented below for integer, decimal, truth value, text
+
+namespace detail {
+std::optional<std::int64_t> cellToInteger(const TableValue& v);
+std::optional<double> cellToDecimal(const TableValue& v);
+std::optional<bool> cellToBool(const TableValue& v);
+// The failure of a cell that does not convert: "<prefix><cell text>'".
+FailValue cellFailure(const char* prefix, const TableValue& v);
+}  // namespace detail
+
+template <>
+struct FromTableValue<std::int64_t> : FromTableValueBase<FromTableValue<std::int64_t>, std::int64_t> {
+    static std::optional<std::int64_t> fromTableValue(const TableValue& v) { return detail::cellToInteger(v); }
+    static Failable<std::int64_t> fromTableValuePrime(const TableValue& v) {
+        auto r = detail::cellToInteger(v);
+        if (!r) return detail::cellFailure("Expected integer but got '", v);
+        return OK(*r);
+    }
+};
+template <>
+struct FromTableValue<double> : FromTableValueBase<FromTableValue<double>, double> {
+    static std::optional<double> fromTableValue(const TableValue& v) { return detail::cellToDecimal(v); }
+    static Failable<double> fromTableValuePrime(const TableValue& v) {
+        auto r = detail::cellToDecimal(v);
+        if (!r) return detail::cellFailure("Expected number but got '", v);
+        return OK(*r);
+    }
+};
+template <>
+struct FromTableValue<bool> : FromTableValueBase<FromTableValue<bool>, bool> {
+    static std::optional<bool> fromTableValue(const TableValue& v) { return detail::cellToBool(v); }
+    static Failable<bool> fromTableValuePrime(const TableValue& v) {
+        auto r = detail::cellToBool(v);
+        if (!r) return detail::cellFailure("Expected bool but got '", v);
+        return OK(*r);
+    }
+};
+template <>
+struct FromTableValue<std::string> : FromTableValueBase<FromTableValue<std::string>, std::string> {
+    static std::optional<std::string> fromTableValue(const TableValue& v) { return show(v); }
+    static Failable<std::string> fromTableValuePrime(const TableValue& v) { return OK(show(v)); }
+};
+
+template <class T>
+std::optional<T> fromTableValue(const TableValue& v) {
+    return FromTableValue<T>::fromTableValue(v);
+}
+template <class T>
+Failable<T> fromTableValuePrime(const TableValue& v) {
+    return FromTableValue<T>::fromTableValuePrime(v);
+}
+
+}  // namespace svx
