@@ -87,11 +87,11 @@ TableValue mbString(const std::optional<std::string>& s) {
     return TableValue::TString(*s);
 }
 
-TableValue ToTableValue<ByteString>::toTableValue(const ByteString& bytes) {
-    // Each byte is the Latin-1 character of the same code.
+TableValue byteStringCell(std::string_view bytes) {
     std::string s;
     s.reserve(bytes.size() * 2);
-    for (std::uint8_t b : bytes) {
+    for (char c : bytes) {
+        const auto b = static_cast<std::uint8_t>(c);
         if (b < 0x80) {
             s += static_cast<char>(b);
         } else {

@@ -129,8 +129,10 @@ inline bool operator!=(const TableValue& a, const TableValue& b) noexcept { retu
 using TableRow = std::vector<TableValue>;
 using Table = std::vector<TableRow>;
 
-// A string of raw bytes; each byte becomes the character of the same code.
-using ByteString = std::vector<std::uint8_t>;
+// The cell of a byte string: a text of one character per byte, the
+// character whose code is the byte's value (Latin-1); no multi-byte sequence
+// is decoded. The byte-string types of the program convert through this.
+TableValue byteStringCell(std::string_view bytes);
 
 // ---- text forms -----------------------------------------------------------------
 
@@ -171,8 +173,10 @@ struct ToTableValue<std::string> {
     static TableValue toTableValue(const std::string& s) { return TableValue::TString(s); }
 };
 template <>
-struct ToTableValue<ByteString> {
-    static TableValue toTableValue(const ByteString& bytes);
+struct ToTableValue<std::vector<std::uint8_t>> {
+    static TableValue toTableValue(const std::vector<std::uint8_t>& bytes) {
+        return byteStringCell(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
 };
 template <class T>
 struct ToTableValue<std::optional<T>> {

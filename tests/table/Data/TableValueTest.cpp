@@ -69,7 +69,7 @@ TEST(TableValue, ConversionsToACell) {
     EXPECT_EQ(toTableValue(2.5), TV::TReal(2.5));
     EXPECT_EQ(toTableValue(std::string()), TV::TString(""));
     EXPECT_EQ(toTableValue("abc"), TV::TString("abc"));
-    EXPECT_EQ(toTableValue(ByteString{0x41, 0xE4}), TV::TString("A\xC3\xA4"));
+    EXPECT_EQ(toTableValue(std::vector<std::uint8_t>{0x41, 0xE4}), TV::TString("A\xC3\xA4"));
     EXPECT_EQ(toTableValue(std::optional<int>()), TV::TBlank());
     EXPECT_EQ(toTableValue(std::optional<int>(5)), TV::TInt(5));
     EXPECT_EQ(mbString(std::nullopt), TV::TBlank());
