@@ -1,5 +1,16 @@
 #include "table/FileSystem.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
 namespace svx {
 
 FileSystemError::FileSystemError(std::string path, std::string reason)
@@ -7,5 +18,271 @@ FileSystemError::FileSystemError(std::string path, std::string reason)
 
 FileSystemError::FileSystemError(std::string path, const std::error_code& ec)
     : FileSystemError(std::move(path), ec.message()) {}
+
+}  // namespace svx
+
+// ---- files -------------------------------------------------------------------
+
+namespace svx {
+
+namespace {
+
+std::string systemReason(int err) { return std::generic_category().message(err); }
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF).
+bool isValidUtf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        // ASCII runs eight bytes at a time.
+        while (end - p >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            if (w & 0x8080808080808080ULL) break;
+            p += 8;
+        }
+        if (p >= end) break;
+        const unsigned b = *p;
+        if (b < 0x80) {
+            ++p;
+            continue;
+        }
+        size_t len;
+        unsigned lo = 0x80, hi = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF) {
+            len = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            if (b == 0xE0) lo = 0xA0;
+            if (b == 0xED) hi = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            if (b == 0xF0) lo = 0x90;
+            if (b == 0xF4) hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (static_cast<size_t>(end - p) < len) return false;
+        if (p[1] < lo || p[1] > hi) return false;
+        for (size_t k = 2; k < len; ++k)
+            if ((p[k] & 0xC0) != 0x80) return false;
+        p += len;
+    }
+    return true;
+}
+
+// Windows-1252 for the bytes 0x80-0x9F; the five bytes it leaves undefined
+// stand for the control characters of the same code, as Windows maps them.
+const char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+std::string decodeCp1252(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + s.size() / 4);
+    for (char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            out += c;
+            continue;
+        }
+        const unsigned cp = b < 0xA0 ? kCp1252High[b - 0x80] : b;
+        if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+// CR LF -> LF in place.
+void dropCrBeforeLf(std::string& s) {
+    const size_t first = s.find("\r\n");
+    if (first == std::string::npos) return;
+    size_t out = first;
+    for (size_t i = first; i < s.size(); ++i) {
+        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
+        s[out++] = s[i];
+    }
+    s.resize(out);
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::string readFileBytes(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FileSystemError(path, systemReason(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throw FileSystemError(path, systemReason(err));
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw FileSystemError(path, systemReason(EISDIR));
+    }
+    std::string out;
+    if (S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    char chunk[1 << 16];
+    for (;;) {
+        // Read straight into the string while its reserved room lasts.
+        if (out.capacity() - out.size() >= sizeof chunk) {
+            const size_t old = out.size();
+            out.resize(out.capacity());
+            const ssize_t n = ::read(fd, out.data() + old, out.size() - old);
+            if (n < 0) {
+                const int err = errno;
+                if (err == EINTR) {
+                    out.resize(old);
+                    continue;
+                }
+                ::close(fd);
+                throw FileSystemError(path, systemReason(err));
+            }
+            out.resize(old + static_cast<size_t>(n));
+            if (n == 0) break;
+            continue;
+        }
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0) {
+            const int err = errno;
+            if (err == EINTR) continue;
+            ::close(fd);
+            throw FileSystemError(path, systemReason(err));
+        }
+        if (n == 0) break;
+        out.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+std::string decodeTextBytes(std::string bytes) {
+    if (!isValidUtf8(bytes)) bytes = decodeCp1252(bytes);
+    dropCrBeforeLf(bytes);
+    return bytes;
+}
+
+std::string readTextFile(const std::string& path) { return decodeTextBytes(readFileBytes(path)); }
+
+// ---- writing ---------------------------------------------------------------------
+
+namespace {
+constexpr size_t kWriteChunk = 1 << 20;
+std::atomic<unsigned> tempCounter{0};
+}  // namespace
+
+TextFileWriter::TextFileWriter(std::string path) : path_(std::move(path)), target_(path_) {
+    // Replace the file a symbolic link points to, not the link.
+    struct stat lst {};
+    if (::lstat(path_.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+        if (char* real = ::realpath(path_.c_str(), nullptr)) {
+            target_ = real;
+            std::free(real);
+        }
+    }
+    struct stat st {};
+    const bool exists = ::stat(target_.c_str(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode)) throw FileSystemError(path_, systemReason(EISDIR));
+    // A file that may not be written is not replaced either.
+    if (exists && ::access(target_.c_str(), W_OK) != 0) throw FileSystemError(path_, systemReason(errno));
+
+    const std::string folder = folderOf(target_);
+    const std::string base = "." + nameOf(target_) + ".tmp-" + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp_ = folder + "/" + base + std::to_string(tempCounter.fetch_add(1));
+        fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0) break;
+        if (errno != EEXIST) throw FileSystemError(path_, systemReason(errno));
+    }
+    if (fd_ < 0) throw FileSystemError(path_, systemReason(EEXIST));
+    if (exists) (void)::fchmod(fd_, st.st_mode & 07777);
+    buffer_.reserve(kWriteChunk + 2);
+}
+
+TextFileWriter::~TextFileWriter() { discard(); }
+
+void TextFileWriter::discard() noexcept {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+        ::unlink(temp_.c_str());
+    }
+}
+
+void TextFileWriter::failWith(int err) {
+    discard();
+    throw FileSystemError(path_, systemReason(err));
+}
+
+void TextFileWriter::write(std::string_view text) {
+    if (fd_ < 0) throw FileSystemError(path_, systemReason(EBADF));
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t lf = text.find('\n', i);
+        const size_t end = lf == std::string_view::npos ? text.size() : lf;
+        buffer_.append(text.data() + i, end - i);
+        if (lf != std::string_view::npos) buffer_.append("\r\n", 2);
+        i = lf == std::string_view::npos ? text.size() : lf + 1;
+        if (buffer_.size() >= kWriteChunk) flush();
+    }
+}
+
+void TextFileWriter::flush() {
+    size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            failWith(errno);
+        }
+        done += static_cast<size_t>(n);
+    }
+    buffer_.clear();
+}
+
+void TextFileWriter::commit() {
+    if (fd_ < 0) throw FileSystemError(path_, systemReason(EBADF));
+    flush();
+    if (::fsync(fd_) != 0) failWith(errno);
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp_.c_str());
+        throw FileSystemError(path_, systemReason(err));
+    }
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp_.c_str());
+        throw FileSystemError(path_, systemReason(err));
+    }
+}
+
+void writeTextFile(const std::string& path, std::string_view text) {
+    TextFileWriter w(path);
+    w.write(text);
+    w.commit();
+}
 
 }  // namespace svx

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace svx {
@@ -22,5 +23,52 @@ private:
     std::string path_;
     std::string reason_;
 };
+
+// ---- files -------------------------------------------------------------------
+// Text files are UTF-8 without a byte-order mark on disk, every line end
+// written as CR LF (the files go to and come from Windows tools).
+
+// The whole content of a file. FileSystemError when it cannot be opened or
+// read, a folder in its place included.
+std::string readFileBytes(const std::string& path);
+
+// The text of a text file's bytes: valid UTF-8 is taken as it is, anything
+// else is decoded as Windows-1252 (files from Windows machines), so decoding
+// never fails; then every CR LF becomes LF. A byte-order mark is kept.
+std::string decodeTextBytes(std::string bytes);
+
+// readFileBytes, then decodeTextBytes.
+std::string readTextFile(const std::string& path);
+
+// Writes a text file, every LF as CR LF, the text UTF-8 as given. The text
+// goes to a temporary file in the target's folder, which replaces the target
+// only when everything is written, so a failed write never leaves a
+// half-written file behind. A missing folder is not created. Failures raise
+// FileSystemError with the target path.
+class TextFileWriter {
+public:
+    explicit TextFileWriter(std::string path);
+    TextFileWriter(const TextFileWriter&) = delete;
+    TextFileWriter& operator=(const TextFileWriter&) = delete;
+    // Without commit the temporary file is removed and the target is untouched.
+    ~TextFileWriter();
+
+    void write(std::string_view text);
+    // Puts the written text in place of the target.
+    void commit();
+
+private:
+    void flush();
+    [[noreturn]] void failWith(int err);
+    void discard() noexcept;
+
+    std::string path_;    // as the caller gave it
+    std::string target_;  // the file that is replaced (a symbolic link followed)
+    std::string temp_;
+    int fd_ = -1;
+    std::string buffer_;
+};
+
+void writeTextFile(const std::string& path, std::string_view text);
 
 }  // namespace svx

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "table/FileSystem.h"
+
+using namespace svx;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder per test, removed afterwards.
+class TextFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("svx-fs-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    void putBytes(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    std::string bytesOf(const std::string& name) const {
+        std::ifstream in(path(name), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir_), {})); }
+
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(TextFiles, ReadDecodesUtf8OrWindows1252AndTurnsCrLfIntoLf) {
+    struct Case {
+        std::string bytes, text;
+    };
+    const std::vector<Case> cases = {
+        {"", ""},
+        {"a\r\nb\r\n", "a\nb\n"},
+        {"a\rb\n\rc\r\r\n", "a\rb\n\rc\r\n"},
+        {"\xC3\xA4\xE2\x82\xAC", "\xC3\xA4\xE2\x82\xAC"},               // valid UTF-8 stays
+        {"\xEF\xBB\xBFx", "\xEF\xBB\xBFx"},                             // the byte-order mark is kept
+        {"\xE4 \x80\x81\r\n", "\xC3\xA4 \xE2\x82\xAC\xC2\x81\n"},         // Windows-1252
+        {"\xC0\xAF", "\xC3\x80\xC2\xAF"},                               // overlong form is no UTF-8
+        {"\xED\xA0\x80", "\xC3\xAD\xC2\xA0\xE2\x82\xAC"},               // a surrogate is no UTF-8
+        {"abcdefgh\x9F", "abcdefgh\xC5\xB8"},
+    };
+    for (const auto& c : cases) {
+        putBytes("t.csv", c.bytes);
+        EXPECT_EQ(readTextFile(path("t.csv")), c.text);
+        EXPECT_EQ(readFileBytes(path("t.csv")), c.bytes);
+    }
+}
+
+TEST_F(TextFiles, WriteGivesCrLfAndReplacesTheWholeFile) {
+    putBytes("out.csv", std::string(5000, 'x'));
+    writeTextFile(path("out.csv"), "a;b\n1\r\n\n");
+    EXPECT_EQ(bytesOf("out.csv"), "a;b\r\n1\r\r\n\r\n");
+    writeTextFile(path("out.csv"), "");
+    EXPECT_EQ(bytesOf("out.csv"), "");
+    EXPECT_EQ(entries(), 1u);  // no temporary file left behind
+}
+
+TEST_F(TextFiles, LargeTextsAreWrittenWhole) {
+    std::string text;
+    for (int i = 0; i < 300000; ++i) text += "line " + std::to_string(i) + "\n";
+    TextFileWriter w(path("big.csv"));
+    w.write(text.substr(0, 12345));
+    w.write(text.substr(12345));
+    w.commit();
+    EXPECT_EQ(readTextFile(path("big.csv")), text);
+}
+
+TEST_F(TextFiles, AnUncommittedWriteLeavesTheTargetUntouched) {
+    putBytes("keep.csv", "old");
+    {
+        TextFileWriter w(path("keep.csv"));
+        w.write(std::string(3 << 20, 'n'));  // more than one chunk reaches the temporary file
+    }
+    EXPECT_EQ(bytesOf("keep.csv"), "old");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(TextFiles, FailuresCarryThePath) {
+    fs::create_directories(dir_ / "folder");
+    const std::vector<std::string> unreadable = {path("missing.csv"), path("folder"), path("no/such/file.csv")};
+    for (const auto& p : unreadable) {
+        try {
+            readTextFile(p);
+            ADD_FAILURE() << p;
+        } catch (const FileSystemError& e) {
+            EXPECT_EQ(e.path(), p);
+            EXPECT_FALSE(e.reason().empty());
+            EXPECT_EQ(std::string(e.what()), p + ": " + e.reason());
+        }
+    }
+    for (const auto& p : {path("folder"), path("no/such/file.csv")}) {
+        try {
+            writeTextFile(p, "x\n");
+            ADD_FAILURE() << p;
+        } catch (const FileSystemError& e) {
+            EXPECT_EQ(e.path(), p);
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
+}
+
+TEST_F(TextFiles, ReadOnlyFilesAndFoldersAreNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    putBytes("ro.csv", "old");
+    fs::permissions(path("ro.csv"), fs::perms::owner_read, fs::perm_options::replace);
+    EXPECT_THROW(writeTextFile(path("ro.csv"), "new"), FileSystemError);
+    EXPECT_EQ(bytesOf("ro.csv"), "old");
+}
+
+TEST_F(TextFiles, WritingThroughALinkReplacesItsTarget) {
+    putBytes("real.csv", "old");
+    fs::create_symlink(path("real.csv"), path("link.csv"));
+    writeTextFile(path("link.csv"), "new\n");
+    EXPECT_TRUE(fs::is_symlink(path("link.csv")));
+    EXPECT_EQ(bytesOf("real.csv"), "new\r\n");
+}
