@@ -1,8 +1,8 @@
 #include "Data/ArrayTable.h"
 
-#include <charconv>
 #include <stdexcept>
 
+#include "table/Data/NumberText.h"
 #include "table/Tools.h"
 
 namespace svx {
@@ -18,12 +18,6 @@ size_t cellCount(CellIndex lower, CellIndex upper) {
     const std::int64_t rows = upper.first >= lower.first ? upper.first - lower.first + 1 : 0;
     const std::int64_t cols = upper.second >= lower.second ? upper.second - lower.second + 1 : 0;
     return static_cast<size_t>(rows) * static_cast<size_t>(cols);
-}
-
-std::string integerText(std::int64_t n) {
-    char buf[24];
-    auto res = std::to_chars(buf, buf + sizeof buf, n);
-    return std::string(buf, res.ptr);
 }
 
 // The data bounds of a table of n rows and k columns.

@@ -456,4 +456,12 @@ auto foldIOPrime2(const Seq& xs, S s, F&& f) {
     return std::pair<S, std::vector<typename P::second_type>>(std::move(s), std::move(out));
 }
 
+// ---- integers in text -------------------------------------------------------------
+
+// The integer that the whole text spells by the program's one integer grammar
+// (blanks before it, "-", parentheses, 0x and 0o forms); nothing when the
+// text gives no reading, more than one, or leaves characters over (a
+// trailing blank included).
+std::optional<std::int64_t> toInt(const std::string& text);
+
 }  // namespace svx

@@ -279,3 +279,22 @@ TEST(ToolsTest, FoldsRunInOrderAndStopAtAFailure) {
     EXPECT_THROW(foldIOPrime(VI{1, 2, 3}, 0, boom), std::runtime_error);
     EXPECT_EQ(ran, 2);
 }
+
+TEST(ToolsTest, ToIntNeedsTheWholeText) {
+    const std::vector<std::pair<std::string, std::optional<std::int64_t>>> cases = {
+        {"42", 42},
+        {" 42", 42},
+        {"-7", -7},
+        {"42 ", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"42x", std::nullopt},
+        {"4.5", std::nullopt},
+        {"+1", std::nullopt},
+        {"9223372036854775807", INT64_MAX},
+        {"9223372036854775808", std::nullopt},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(toInt(text), value) << "'" << text << "'";
+    // The text after "Stimulus " of a key table's opening row.
+    EXPECT_EQ(toInt(*tailOf(std::string("Stimulus 8"), "Stimulus ")), 8);
+}

@@ -20,7 +20,11 @@ std::string hexOfMagnitude(uint64_t n) {
 }  // namespace
 
 std::string intToHex(int64_t n) {
-    if (n < 0) return "-" + hexOfMagnitude(uint64_t(0) - static_cast<uint64_t>(n));
+    if (n < 0) {
+        std::string out = "-";
+        out += hexOfMagnitude(uint64_t(0) - static_cast<uint64_t>(n));
+        return out;
+    }
     return hexOfMagnitude(static_cast<uint64_t>(n));
 }
 

@@ -48,7 +48,12 @@ std::string showHex(const std::vector<T>& xs) {
 // "(first, second)".
 template <class A, class B>
 std::string showHex(const std::pair<A, B>& p) {
-    return "(" + showHex(p.first) + ", " + showHex(p.second) + ")";
+    std::string out = "(";
+    out += showHex(p.first);
+    out += ", ";
+    out += showHex(p.second);
+    out += ")";
+    return out;
 }
 
 // The types with a hexadecimal text.
