@@ -1,0 +1,86 @@
+#include "Tables/Key.h"
+
+#include <cmath>
+
+#include "table/Data/NumberText.h"
+
+namespace svx {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \r\n\t";
+constexpr std::string_view kOpening = "Stimulus ";
+constexpr std::string_view kHeading = "Onset";
+
+std::weak_ordering compareOnsets(double a, double b) {
+    const bool aNaN = std::isnan(a);
+    const bool bNaN = std::isnan(b);
+    if (aNaN || bNaN) {
+        if (aNaN && bNaN) return std::weak_ordering::equivalent;
+        return aNaN ? std::weak_ordering::greater : std::weak_ordering::less;
+    }
+    if (a < b) return std::weak_ordering::less;
+    if (b < a) return std::weak_ordering::greater;
+    return std::weak_ordering::equivalent;  // also 0.0 against -0.0
+}
+
+}  // namespace
+
+bool operator==(const Key& a, const Key& b) { return a.k_stimulus == b.k_stimulus && a.k_time == b.k_time; }
+
+std::weak_ordering operator<=>(const Key& a, const Key& b) {
+    if (a.k_stimulus < b.k_stimulus) return std::weak_ordering::less;
+    if (b.k_stimulus < a.k_stimulus) return std::weak_ordering::greater;
+    return compareOnsets(a.k_time, b.k_time);
+}
+
+bool hasNaNOnset(const Key& k) { return std::isnan(k.k_time); }
+
+std::string showsPrec(int precedence, const Key& k, const std::string& rest) {
+    std::string body = "Key {k_stimulus = " + integerText(k.k_stimulus) + ", k_time = " + decimalText(k.k_time) + "}";
+    if (precedence >= 11) return "(" + body + ")" + rest;
+    return body + rest;
+}
+
+std::string show(const Key& k) { return showsPrec(0, k, std::string()); }
+
+std::string removeBlanksFromEnd(std::string_view s) {
+    const size_t end = s.find_last_not_of(kBlanks);
+    if (end == std::string_view::npos) return std::string();
+    return std::string(s.substr(0, end + 1));
+}
+
+std::vector<std::string> cleanHeading(const TableRow& cells) {
+    std::vector<std::string> out;
+    out.reserve(cells.size());
+    for (const TableValue& cell : cells) {
+        const std::string text = show(cell);
+        const std::string_view upToParen = std::string_view(text).substr(0, text.find('('));
+        out.push_back(removeBlanksFromEnd(upToParen));
+    }
+    return out;
+}
+
+namespace detail {
+
+std::optional<std::int64_t> openingCode(const TableRow& row) {
+    if (row.empty()) return std::nullopt;
+    const std::string text = show(row.front());
+    if (!std::string_view(text).starts_with(kOpening)) return std::nullopt;
+    // The rest must be exactly one integer: the cell reader's whole-text rule
+    // for integers, the same as the text-to-integer helper.
+    return fromTableValue<std::int64_t>(TableValue::TString(std::string_view(text).substr(kOpening.size())));
+}
+
+bool isHeadingRow(const TableRow& row) {
+    return !row.empty() && row.front().isString() && row.front().text().starts_with(kHeading);
+}
+
+std::optional<double> onsetOf(const TableRow& row) {
+    if (row.empty()) return std::nullopt;
+    return fromTableValue<double>(row.front());
+}
+
+}  // namespace detail
+
+}  // namespace svx

@@ -1,0 +1,175 @@
+#pragma once
+// Key tables: .xls sheets in which the events of each stimulus code form a
+// section, one row per event, the row beginning with the event's onset and
+// followed by the values measured for it. `Key` is the identity of one
+// stimulus event (its code and onset); `fromKeyTable` cuts a sheet into
+// sections and hands every data row, without its onset, to the caller's row
+// parser together with the section's cleaned headings.
+//
+// Layout of a section:
+//   1. opening row: first cell a text "Stimulus <code>" (code read as a whole
+//      integer: leading blanks, "-", parentheses, 0x/0o allowed);
+//   2. after any other rows, the heading row: first cell a text beginning
+//      with "Onset";
+//   3. data rows: first cell the onset (a number, or a text read as one).
+// A section ends at the first row that is not a data row; that row is
+// consumed. When that row is itself an opening row, it opens the next section
+// (a sheet need not leave a blank row between sections). An opening row met
+// while the heading is still sought replaces the code: the rows are keyed
+// with the code of the opening row nearest above their heading.
+
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "table/Data/TableValue.h"
+
+namespace svx {
+
+struct Key {
+    std::int64_t k_stimulus;  // stimulus code of the section the event stands in
+    double k_time;            // onset, as the row gives it
+};
+
+// Equal when the codes are equal and the onsets numerically equal: 0.0 equals
+// -0.0, and an onset that is not a number (NaN) equals nothing, itself
+// included.
+bool operator==(const Key& a, const Key& b);
+
+// Order: by code, then by onset. Every NaN onset sorts after all numeric
+// onsets of the same code, and NaN onsets are equivalent among themselves, so
+// this is a strict weak order (std::sort, std::stable_sort and std::map stay
+// valid and keep or place every key). Note that equivalence is not `==` for
+// NaN onsets: two NaN-onset keys of one code are equivalent in the order but
+// not equal, so a std::map holds at most one of them per code. Exact lookups
+// must go through `findKey`, which never finds a NaN-onset key.
+std::weak_ordering operator<=>(const Key& a, const Key& b);
+
+// Whether a key's onset is not a number.
+bool hasNaNOnset(const Key& k);
+
+// An exact lookup in a map keyed by `Key` (std::map, std::multimap): the
+// entry whose key equals k, or end(); a key with a NaN onset is never found.
+template <class Map>
+auto findKey(Map& map, const Key& k) -> decltype(map.find(k)) {
+    if (hasNaNOnset(k)) return map.end();
+    return map.find(k);
+}
+
+// "Key {k_stimulus = 1, k_time = 10.0}"; enclosed in parentheses from
+// precedence 11 on (as the argument of another printed value).
+std::string showsPrec(int precedence, const Key& k, const std::string& rest);
+std::string show(const Key& k);
+
+// The text without its trailing spaces, carriage returns, line feeds and tabs.
+std::string removeBlanksFromEnd(std::string_view s);
+
+// The cleaned heading of each cell: its display text up to the first "(",
+// without trailing blanks ("Mean (ms)" -> "Mean").
+std::vector<std::string> cleanHeading(const TableRow& cells);
+
+namespace detail {
+// The code of an opening row ("Stimulus <code>"), or nothing.
+std::optional<std::int64_t> openingCode(const TableRow& row);
+// Whether the row is a heading row (first cell a text beginning "Onset").
+bool isHeadingRow(const TableRow& row);
+// The onset of a data row: its first cell read as a number.
+std::optional<double> onsetOf(const TableRow& row);
+// The first table of the workbook at the path, or nothing when it has no
+// sheet; a workbook that cannot be read raises UserError with the rendered
+// failure (a file that cannot be opened raises the file system's failure).
+std::optional<Table> firstSheetOf(const std::string& path);
+}  // namespace detail
+
+// The record type a row parser gives: parser(headings, cells after the onset)
+// -> std::optional<Record>.
+template <class Parser>
+using KeyRecordOf = typename std::decay_t<
+    std::invoke_result_t<Parser&, const std::vector<std::string>&, const TableRow&>>::value_type;
+
+template <class Parser>
+using KeyTable = std::vector<std::pair<Key, KeyRecordOf<Parser>>>;
+
+// One row on its own: nothing when it has no cells, when its first cell is no
+// number, or when the parser refuses the cells after the first.
+template <class Parser>
+std::optional<std::pair<Key, KeyRecordOf<Parser>>> parseKeyRow(Parser&& parse, std::int64_t code,
+                                                              const std::vector<std::string>& headings,
+                                                              const TableRow& row) {
+    const std::optional<double> onset = detail::onsetOf(row);
+    if (!onset) return std::nullopt;
+    const TableRow cells(row.begin() + 1, row.end());
+    auto record = parse(headings, cells);
+    if (!record) return std::nullopt;
+    return std::make_pair(Key{code, *onset}, std::move(*record));
+}
+
+// The (Key, record) pairs of every accepted data row of a sheet: sections in
+// sheet order, rows in row order, equal keys all kept. Never fails.
+template <class Parser>
+KeyTable<Parser> fromKeyTable(Parser&& parse, const Table& rows) {
+    enum class State { Scanning, SeekingHeading, ReadingData };
+    KeyTable<Parser> out;
+    State state = State::Scanning;
+    std::int64_t code = 0;
+    std::vector<std::string> headings;
+    for (const TableRow& row : rows) {
+        if (row.empty()) {
+            if (state == State::ReadingData) state = State::Scanning;
+            continue;
+        }
+        switch (state) {
+            case State::Scanning:
+                if (auto c = detail::openingCode(row)) {
+                    code = *c;
+                    state = State::SeekingHeading;
+                }
+                break;
+            case State::SeekingHeading:
+                if (auto c = detail::openingCode(row)) {
+                    code = *c;  // the later opening row wins
+                } else if (detail::isHeadingRow(row)) {
+                    headings = cleanHeading(TableRow(row.begin() + 1, row.end()));
+                    state = State::ReadingData;
+                }
+                break;
+            case State::ReadingData:
+                if (auto c = detail::openingCode(row)) {
+                    code = *c;  // ends the section and opens the next one
+                    state = State::SeekingHeading;
+                } else if (auto pair = parseKeyRow(parse, code, headings, row)) {
+                    out.push_back(std::move(*pair));
+                } else {
+                    state = State::Scanning;
+                }
+                break;
+        }
+    }
+    return out;
+}
+
+// `fromKeyTable` over the first sheet of a workbook file; a workbook without
+// sheets gives the empty list. A workbook the reader refuses raises UserError
+// whose text is the rendered failure.
+template <class Parser>
+KeyTable<Parser> loadKeyTable(Parser&& parse, const std::string& path) {
+    const std::optional<Table> sheet = detail::firstSheetOf(path);
+    if (!sheet) return {};
+    return fromKeyTable(std::forward<Parser>(parse), *sheet);
+}
+
+// The keys of a list of pairs, in order.
+template <class Record>
+std::vector<Key> makeKeys(const std::vector<std::pair<Key, Record>>& pairs) {
+    std::vector<Key> keys;
+    keys.reserve(pairs.size());
+    for (const auto& p : pairs) keys.push_back(p.first);
+    return keys;
+}
+
+}  // namespace svx
