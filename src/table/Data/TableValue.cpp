@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "table/Data/NumberText.h"
+#include "table/Tools.h"
 
 namespace svx {
 
@@ -71,13 +72,10 @@ std::string show(const TableValue& v) {
 std::string showsPrec(int, const TableValue& v, const std::string& rest) { return show(v) + rest; }
 
 std::string showList(const std::vector<TableValue>& vs, const std::string& rest) {
-    std::string out = "[";
-    for (size_t i = 0; i < vs.size(); ++i) {
-        if (i) out += ';';
-        out += show(vs[i]);
-    }
-    out += ']';
-    return out + rest;
+    std::vector<std::string> texts;
+    texts.reserve(vs.size());
+    for (const auto& v : vs) texts.push_back(show(v));
+    return "[" + implode<std::string>(";", texts) + "]" + rest;
 }
 
 // ---- conversions to a cell --------------------------------------------------------

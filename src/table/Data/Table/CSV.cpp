@@ -1,0 +1,445 @@
+#include "table/Data/Table/CSV.h"
+
+#include <array>
+#include <charconv>
+#include <cstring>
+
+#include "table/Data/NumberText.h"
+#include "table/FileSystem.h"
+#include "table/Tools.h"
+
+namespace svx {
+
+const std::string csvExtension = ".csv";
+
+namespace {
+
+// The length of the UTF-8 character at s[i]; 1 for a byte that starts none.
+size_t charLength(std::string_view s, size_t i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    size_t len;
+    if (b0 < 0x80) return 1;
+    if (b0 >= 0xC2 && b0 <= 0xDF)
+        len = 2;
+    else if (b0 >= 0xE0 && b0 <= 0xEF)
+        len = 3;
+    else if (b0 >= 0xF0 && b0 <= 0xF4)
+        len = 4;
+    else
+        return 1;
+    if (i + len > s.size()) return 1;
+    for (size_t k = 1; k < len; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
+    return len;
+}
+
+// The code point of a character of charLength's cut (a lone byte stands for itself).
+std::uint32_t codePoint(std::string_view ch) {
+    const auto b0 = static_cast<unsigned char>(ch[0]);
+    if (ch.size() == 1) return b0;
+    std::uint32_t cp = ch.size() == 2 ? (b0 & 0x1F) : ch.size() == 3 ? (b0 & 0x0F) : (b0 & 0x07);
+    for (size_t k = 1; k < ch.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(ch[k]) & 0x3F);
+    return cp;
+}
+
+// ---- literal escapes of the token text forms ------------------------------------------
+
+const char* const kAsciiNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "a",  "b",  "t",  "n",
+                                     "v",   "f",   "r",   "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+                                     "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
+
+// Appends the escaped form of one character; `next` is the code point of the
+// character after it in a text (or 0), which decides the "\&" separators.
+void appendLitChar(std::string& out, std::uint32_t cp, std::string_view raw, std::uint32_t next, bool inText) {
+    if (cp > 127) {
+        out += '\\';
+        out += std::to_string(cp);
+        if (inText && next >= '0' && next <= '9') out += "\\&";
+        return;
+    }
+    if (cp == 127) {
+        out += "\\DEL";
+        return;
+    }
+    if (cp == '\\') {
+        out += "\\\\";
+        return;
+    }
+    if (cp < 32) {
+        out += '\\';
+        out += kAsciiNames[cp];
+        if (cp == 14 && inText && next == 'H') out += "\\&";
+        return;
+    }
+    out.append(raw);
+}
+
+std::string litText(std::string_view s) {
+    std::string out;
+    size_t i = 0;
+    while (i < s.size()) {
+        const size_t len = charLength(s, i);
+        const std::string_view ch = s.substr(i, len);
+        const std::uint32_t cp = codePoint(ch);
+        const size_t j = i + len;
+        const std::uint32_t next = j < s.size() ? codePoint(s.substr(j, charLength(s, j))) : 0;
+        if (cp == '"')
+            out += "\\\"";
+        else
+            appendLitChar(out, cp, ch, next, true);
+        i = j;
+    }
+    return out;
+}
+
+std::string litChar(std::string_view ch) {
+    if (ch.empty()) return std::string();
+    const std::uint32_t cp = codePoint(ch);
+    if (cp == '\'') return "\\'";
+    std::string out;
+    appendLitChar(out, cp, ch, 0, false);
+    return out;
+}
+
+}  // namespace
+
+std::string showsPrec(int d, const CsvToken& t, const std::string& rest) {
+    std::string body;
+    bool wrap = false;
+    switch (t.kind()) {
+        case CsvToken::Kind::CsvSeparator: body = "CsvSeparator"; break;
+        case CsvToken::Kind::CsvNewLine: body = "CsvNewLine"; break;
+        case CsvToken::Kind::CsvChar:
+            body = "CsvChar '" + litChar(t.text()) + "'";
+            wrap = d >= 11;
+            break;
+        case CsvToken::Kind::CsvQuoted:
+            body = "CsvQuoted \"" + litText(t.text()) + "\"";
+            wrap = d >= 11;
+            break;
+    }
+    if (wrap) return "(" + body + ")" + rest;
+    return body + rest;
+}
+
+std::string show(const CsvToken& t) { return showsPrec(0, t, std::string()); }
+
+std::string showList(const std::vector<CsvToken>& ts, const std::string& rest) {
+    std::vector<std::string> parts;
+    parts.reserve(ts.size());
+    for (const auto& t : ts) parts.push_back(show(t));
+    return "[" + implode<std::string>(",", parts) + "]" + rest;
+}
+
+// ---- tokens -------------------------------------------------------------------------------
+
+std::pair<std::string, std::string> scanQuoted(char q, std::string_view s) {
+    std::string run;
+    size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (c == '\\') {
+            if (i + 1 < s.size() && s[i + 1] == q) {
+                run += q;
+                i += 2;
+            } else {
+                run += '\\';
+                i += 1;
+            }
+            continue;
+        }
+        if (c == q) return {run, std::string(s.substr(i + 1))};
+        run += c;
+        ++i;
+    }
+    return {run, std::string()};
+}
+
+namespace {
+
+// The run text of the quoted run whose opening quote q is at s[open - 1],
+// appended to `out`; gives the position after the closing quote (or the end).
+size_t appendQuotedRun(char q, std::string_view s, size_t open, std::string& out) {
+    size_t i = open;
+    const size_t n = s.size();
+    while (i < n) {
+        // The plain stretch up to the next backslash or quote.
+        size_t j = i;
+        while (j < n && s[j] != q && s[j] != '\\') ++j;
+        out.append(s.data() + i, j - i);
+        if (j >= n) return n;
+        if (s[j] == q) return j + 1;
+        // A backslash: it escapes the quote character only.
+        if (j + 1 < n && s[j + 1] == q) {
+            out += q;
+            i = j + 2;
+        } else {
+            out += '\\';
+            i = j + 1;
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
+std::vector<CsvToken> csvTokenize(std::string_view s) {
+    std::vector<CsvToken> out;
+    size_t i = 0;
+    const size_t n = s.size();
+    while (i < n) {
+        const char c = s[i];
+        if (c == ';') {
+            out.push_back(CsvToken::CsvSeparator());
+            ++i;
+        } else if (c == '"' || c == '\'') {
+            std::string run;
+            i = appendQuotedRun(c, s, i + 1, run);
+            out.push_back(CsvToken::CsvQuoted(std::move(run)));
+        } else if (c == '\n') {
+            out.push_back(CsvToken::CsvNewLine());
+            i += (i + 1 < n && s[i + 1] == '\r') ? 2 : 1;
+        } else if (c == '\r') {
+            out.push_back(CsvToken::CsvNewLine());
+            i += (i + 1 < n && s[i + 1] == '\n') ? 2 : 1;
+        } else {
+            const size_t len = charLength(s, i);
+            out.push_back(CsvToken::CsvChar(std::string(s.substr(i, len))));
+            i += len;
+        }
+    }
+    return out;
+}
+
+bool isNewLine(const CsvToken& t) { return t.kind() == CsvToken::Kind::CsvNewLine; }
+
+TableValue mergeCell(const std::vector<CsvToken>& tokens) {
+    std::string text;
+    for (const auto& t : tokens) {
+        if (t.kind() == CsvToken::Kind::CsvChar || t.kind() == CsvToken::Kind::CsvQuoted) text += t.text();
+    }
+    if (text.empty()) return TableValue::TBlank();
+    return TableValue::TString(text);
+}
+
+TableRow parseLine(const std::vector<CsvToken>& tokens) {
+    TableRow row;
+    for (const auto& part :
+         splitWith([](const CsvToken& t) { return t.kind() == CsvToken::Kind::CsvSeparator; }, tokens))
+        row.push_back(mergeCell(part));
+    return row;
+}
+
+// ---- the one-pass reader ---------------------------------------------------------------------
+
+namespace {
+
+// Bytes that end a plain stretch of a cell.
+constexpr std::array<bool, 256> kSpecial = [] {
+    std::array<bool, 256> t{};
+    t[static_cast<unsigned char>(';')] = true;
+    t[static_cast<unsigned char>('"')] = true;
+    t[static_cast<unsigned char>('\'')] = true;
+    t[static_cast<unsigned char>('\n')] = true;
+    t[static_cast<unsigned char>('\r')] = true;
+    return t;
+}();
+
+// Collects the cells and rows of the text. A cell's text is a view into the
+// text while it is one plain stretch; quoted runs move it to a buffer.
+class CsvAssembler {
+public:
+    explicit CsvAssembler(std::string_view s) : s_(s) {}
+
+    Table run() {
+        const size_t n = s_.size();
+        const char* d = s_.data();
+        size_t i = 0;
+        while (i < n) {
+            size_t j = i;
+            while (j < n && !kSpecial[static_cast<unsigned char>(d[j])]) ++j;
+            if (j > i) {
+                addPlain(s_.substr(i, j - i));
+                if (j >= n) break;
+            }
+            const char c = d[j];
+            if (c == ';') {
+                lineHasTokens_ = true;
+                finishCell();
+                i = j + 1;
+            } else if (c == '"' || c == '\'') {
+                lineHasTokens_ = true;
+                cellHasTokens_ = true;
+                toBuffer();
+                i = appendQuotedRun(c, s_, j + 1, buffer_);
+            } else {
+                finishLine();
+                if (c == '\n')
+                    i = (j + 1 < n && d[j + 1] == '\r') ? j + 2 : j + 1;
+                else
+                    i = (j + 1 < n && d[j + 1] == '\n') ? j + 2 : j + 1;
+            }
+        }
+        // A last line without line end; a line end at the very end adds no line.
+        if (lineHasTokens_) finishLine();
+        return std::move(table_);
+    }
+
+private:
+    void addPlain(std::string_view v) {
+        lineHasTokens_ = true;
+        cellHasTokens_ = true;
+        if (inBuffer_) {
+            buffer_.append(v);
+        } else if (view_.empty()) {
+            view_ = v;
+        } else {
+            toBuffer();
+            buffer_.append(v);
+        }
+    }
+    void toBuffer() {
+        if (inBuffer_) return;
+        buffer_.assign(view_);
+        view_ = {};
+        inBuffer_ = true;
+    }
+    void finishCell() {
+        const std::string_view text = inBuffer_ ? std::string_view(buffer_) : view_;
+        row_.push_back(text.empty() ? TableValue::TBlank() : TableValue::TString(text));
+        view_ = {};
+        buffer_.clear();
+        inBuffer_ = false;
+        cellHasTokens_ = false;
+    }
+    void finishLine() {
+        // A cell ends the line unless the line ended right after a separator.
+        if (lineHasTokens_ && cellHasTokens_) finishCell();
+        table_.emplace_back(std::make_move_iterator(row_.begin()), std::make_move_iterator(row_.end()));
+        row_.clear();
+        lineHasTokens_ = false;
+        cellHasTokens_ = false;
+    }
+
+    std::string_view s_;
+    Table table_;
+    TableRow row_;
+    std::string_view view_;
+    std::string buffer_;
+    bool inBuffer_ = false;
+    bool lineHasTokens_ = false;
+    bool cellHasTokens_ = false;
+};
+
+}  // namespace
+
+Table parseCsvText(std::string_view text) { return CsvAssembler(text).run(); }
+
+std::string tableExtension(CSV) { return csvExtension; }
+
+Failable<Table> readTable(CSV, const std::string& path) {
+    const std::string text = readTextFile(path);
+    return OK(parseCsvText(text));
+}
+
+// ---- writing -----------------------------------------------------------------------------
+
+namespace {
+
+void appendCellText(std::string& out, const TableValue& v) {
+    switch (v.kind()) {
+        case TableValue::Kind::TBlank: return;
+        case TableValue::Kind::TInt: {
+            char buf[24];
+            out.append(buf, std::to_chars(buf, buf + sizeof buf, v.intValue()).ptr);
+            return;
+        }
+        case TableValue::Kind::TReal: {
+            const size_t start = out.size();
+            out += decimalText(v.realValue());
+            for (size_t k = start; k < out.size(); ++k)
+                if (out[k] == '.') out[k] = ',';
+            return;
+        }
+        case TableValue::Kind::TString: break;
+    }
+    const std::string_view s = v.text();
+    bool special = false;
+    for (char c : s) {
+        if (kSpecial[static_cast<unsigned char>(c)]) {
+            special = true;
+            break;
+        }
+    }
+    if (!special) {
+        out.append(s);
+        return;
+    }
+    // Backslashes that end the text stay outside the run: before the closing
+    // quote they would escape it.
+    size_t body = s.size();
+    while (body > 0 && s[body - 1] == '\\') --body;
+    out += '"';
+    for (size_t k = 0; k < body; ++k) {
+        if (s[k] == '"') out += '\\';
+        out += s[k];
+    }
+    out += '"';
+    out.append(s.substr(body));
+}
+
+void appendLine(std::string& out, const TableRow& row) {
+    for (size_t k = 0; k < row.size(); ++k) {
+        if (k) out += ';';
+        appendCellText(out, row[k]);
+    }
+}
+
+}  // namespace
+
+std::string csvCellText(const TableValue& v) {
+    std::string out;
+    appendCellText(out, v);
+    return out;
+}
+
+std::string csvImplode(const std::string& first, const std::vector<std::string>& rest) {
+    std::vector<std::string> all;
+    all.reserve(rest.size() + 1);
+    all.push_back(first);
+    all.insert(all.end(), rest.begin(), rest.end());
+    return implode<std::string>(";", all);
+}
+
+std::string csvLine(const TableRow& row) {
+    std::string out;
+    appendLine(out, row);
+    return out;
+}
+
+std::string showTable(CSV, const Table& table) {
+    std::string out;
+    for (const auto& row : table) {
+        appendLine(out, row);
+        out += '\n';
+    }
+    return out;
+}
+
+void writeTable(CSV, const std::string& path, const Table& table) {
+    TextFileWriter w(path);
+    std::string chunk;
+    chunk.reserve(1 << 16);
+    for (const auto& row : table) {
+        appendLine(chunk, row);
+        chunk += '\n';
+        if (chunk.size() >= (1 << 16)) {
+            w.write(chunk);
+            chunk.clear();
+        }
+    }
+    w.write(chunk);
+    w.commit();
+}
+
+}  // namespace svx

@@ -1,0 +1,101 @@
+#pragma once
+// The CSV dialect in which the program reads and writes its tables: one line
+// per row, cells separated by ";". On input a double quote or an apostrophe
+// opens a quoted run up to the same quote character, in which ";" and line
+// ends are text and a backslash before that quote character escapes it; LF,
+// CR, CR LF and LF CR each end a line; every cell is read as text. On output
+// decimals are written with a decimal comma, and a cell text that the reader
+// would not give back as it is (one holding ";", CR, LF, a double quote or an
+// apostrophe) is written as a quoted run, so every table written reads back
+// as the same cells.
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "table/Control/Failable.h"
+#include "table/Data/Table.h"
+#include "table/Data/TableValue.h"
+
+namespace svx {
+
+// The format tag.
+struct CSV {
+    friend bool operator==(CSV, CSV) { return true; }
+};
+
+// ".csv"
+extern const std::string csvExtension;
+
+// ---- tokens ---------------------------------------------------------------------
+
+class CsvToken {
+public:
+    enum class Kind { CsvSeparator, CsvChar, CsvQuoted, CsvNewLine };
+
+    static CsvToken CsvSeparator() { return CsvToken(Kind::CsvSeparator, {}); }
+    // One character, given as its UTF-8 bytes (one byte where the text is no UTF-8).
+    static CsvToken CsvChar(std::string ch) { return CsvToken(Kind::CsvChar, std::move(ch)); }
+    static CsvToken CsvQuoted(std::string text) { return CsvToken(Kind::CsvQuoted, std::move(text)); }
+    static CsvToken CsvNewLine() { return CsvToken(Kind::CsvNewLine, {}); }
+
+    Kind kind() const { return kind_; }
+    // The character of CsvChar, the run text of CsvQuoted, empty otherwise.
+    const std::string& text() const { return text_; }
+
+    friend bool operator==(const CsvToken&, const CsvToken&) = default;
+
+private:
+    CsvToken(Kind k, std::string t) : kind_(k), text_(std::move(t)) {}
+    Kind kind_;
+    std::string text_;
+};
+
+// "CsvSeparator", "CsvNewLine", "CsvChar 'c'", "CsvQuoted \"text\"" with the
+// usual literal escapes; the last two in parentheses at precedence 11 or more.
+std::string showsPrec(int precedence, const CsvToken& t, const std::string& rest);
+std::string show(const CsvToken& t);
+// "[" the tokens "," separated "]" then the rest.
+std::string showList(const std::vector<CsvToken>& ts, const std::string& rest);
+
+std::vector<CsvToken> csvTokenize(std::string_view text);
+bool isNewLine(const CsvToken& t);
+// The quoted run after an opening quote q: (run text, text after the closing quote).
+std::pair<std::string, std::string> scanQuoted(char q, std::string_view s);
+// The tokens of one line, cut at the separators, one cell per part.
+TableRow parseLine(const std::vector<CsvToken>& tokens);
+// The texts of a cell's tokens joined; blank when that text is empty.
+TableValue mergeCell(const std::vector<CsvToken>& tokens);
+
+// The table of a text: the same rows as tokenizing, cutting the tokens into
+// lines and every line into its row, computed in one pass.
+Table parseCsvText(std::string_view text);
+
+// ---- the format's operations ------------------------------------------------------
+
+std::string tableExtension(CSV);
+// Reads the file as text (UTF-8, else Windows-1252; CR LF as LF) and yields
+// every line as a row; never a failure value. FileSystemError when the file
+// cannot be read (missing, a folder, no access).
+Failable<Table> readTable(CSV, const std::string& path);
+
+// ---- writing ---------------------------------------------------------------------
+
+// The text of one cell: blank "", numbers as their number texts with "," for
+// ".", texts as they are unless they hold ";", CR, LF, a double quote or an
+// apostrophe: then as a double-quoted run with a backslash before each double
+// quote inside it (backslashes that end the text follow the closing quote,
+// where they cannot escape it).
+std::string csvCellText(const TableValue& v);
+// The texts joined with ";".
+std::string csvImplode(const std::string& first, const std::vector<std::string>& rest);
+// A row as one line, without line end.
+std::string csvLine(const TableRow& row);
+// Every row's line followed by LF.
+std::string showTable(CSV, const Table& table);
+// Writes showTable's text as a text file (CR LF line ends), produced while it
+// is written. FileSystemError when the file cannot be written.
+void writeTable(CSV, const std::string& path, const Table& table);
+
+}  // namespace svx
