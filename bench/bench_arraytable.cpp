@@ -56,6 +56,23 @@ void BM_atMerge(benchmark::State& state) {
 }
 BENCHMARK(BM_atMerge)->RangeMultiplier(8)->Range(1 << 9, 1 << 18)->Unit(benchmark::kMillisecond);
 
+// The floor for comparison: copying the cells of both tables into one new
+// store of the merged size, with nothing to match.
+void BM_copyCellsOnly(benchmark::State& state) {
+    const std::int64_t n = state.range(0);
+    const ArrayTable a = makeTable(n, 0, 20);
+    const ArrayTable b = makeTable(n, 10, 20);
+    const std::int64_t cells = 2 * n * 30;
+    for (auto _ : state) {
+        std::vector<TableValue> out(static_cast<size_t>(cells));
+        std::copy(a.at_data.cells().begin(), a.at_data.cells().end(), out.begin());
+        std::copy(b.at_data.cells().begin(), b.at_data.cells().end(), out.begin() + n * 20);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * cells);
+}
+BENCHMARK(BM_copyCellsOnly)->RangeMultiplier(8)->Range(1 << 9, 1 << 18)->Unit(benchmark::kMillisecond);
+
 // The batch screen's pattern: merging k tables one after another into the
 // table built so far, which is given up at every step.
 void BM_atMergeBatch(benchmark::State& state) {
