@@ -1,0 +1,166 @@
+#include "xls/Data/XLS/Types/SST.h"
+
+#include <algorithm>
+
+#include "xls/Data/XLS/Types/PayloadReader.h"
+
+namespace svx {
+
+Parsed<SST> readSST(ByteString payload) {
+    PayloadReader r(std::move(payload));
+    SST s;
+    s.sst_num = r.dword();
+    s.sst_numofstr = r.dword();
+    ByteString data = r.all();
+    if (!r.failed()) s.sst_buffer.push_back(std::move(data));
+    return r.result(std::move(s));
+}
+
+std::int64_t FromByteString<SST>::byteCount(const SST& s) {
+    std::int64_t n = 8;
+    for (const auto& p : s.sst_buffer) n += p.length();
+    return n;
+}
+
+SST addSstContinue(SST sst, ByteString continuePayload) {
+    sst.sst_buffer.push_back(std::move(continuePayload));
+    return sst;
+}
+
+namespace {
+
+// A read position in the pieces; reads of fixed fields run across piece ends.
+class PieceCursor {
+public:
+    explicit PieceCursor(const std::vector<ByteString>& pieces) : pieces_(pieces) {}
+
+    bool byte(std::uint8_t& out) {
+        if (!settle()) return false;
+        out = pieces_[piece_][pos_++];
+        return true;
+    }
+    bool word(std::uint16_t& out) {
+        std::uint8_t lo, hi;
+        if (!byte(lo) || !byte(hi)) return false;
+        out = static_cast<std::uint16_t>(lo | (hi << 8));
+        return true;
+    }
+    bool dword(std::uint32_t& out) {
+        std::uint16_t lo, hi;
+        if (!word(lo) || !word(hi)) return false;
+        out = static_cast<std::uint32_t>(lo) | (static_cast<std::uint32_t>(hi) << 16);
+        return true;
+    }
+    bool skip(std::uint64_t n) {
+        while (n > 0) {
+            if (!settle()) return false;
+            const std::uint64_t k = std::min<std::uint64_t>(n, pieces_[piece_].size() - pos_);
+            pos_ += static_cast<std::size_t>(k);
+            n -= k;
+        }
+        return true;
+    }
+
+    // The characters of one string, honouring the option byte that starts a
+    // piece in the middle of them.
+    bool characters(std::uint16_t count, bool wide, std::string& text) {
+        Utf16ToUtf8 sink(text);
+        std::size_t remaining = count;
+        while (remaining > 0) {
+            if (piece_ >= pieces_.size()) return false;
+            const ByteString& p = pieces_[piece_];
+            std::size_t avail = p.size() - pos_;
+            if (avail == 0) {
+                ++piece_;
+                pos_ = 0;
+                if (piece_ >= pieces_.size() || pieces_[piece_].empty()) return false;
+                wide = (pieces_[piece_][0] & 0x01) != 0;
+                pos_ = 1;
+                continue;
+            }
+            const std::size_t width = wide ? 2 : 1;
+            const std::size_t k = std::min(avail / width, remaining);
+            if (k == 0) return false;  // one byte left where a 16-bit character is due
+            const std::uint8_t* d = p.data() + pos_;
+            if (wide) {
+                for (std::size_t i = 0; i < k; ++i)
+                    sink.unit(static_cast<std::uint16_t>(d[2 * i] | (d[2 * i + 1] << 8)));
+            } else {
+                for (std::size_t i = 0; i < k; ++i) sink.latin1(d[i]);
+            }
+            pos_ += k * width;
+            remaining -= k;
+        }
+        sink.finish();
+        return true;
+    }
+
+private:
+    // Moves past used-up pieces; false when no byte is left at all.
+    bool settle() {
+        while (piece_ < pieces_.size() && pos_ >= pieces_[piece_].size()) {
+            ++piece_;
+            pos_ = 0;
+        }
+        return piece_ < pieces_.size();
+    }
+
+    const std::vector<ByteString>& pieces_;
+    std::size_t piece_ = 0;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+std::vector<std::string> parseSstStrings(const std::vector<ByteString>& pieces) {
+    std::vector<std::string> strings;
+    PieceCursor cur(pieces);
+    for (;;) {
+        std::uint16_t count = 0;
+        std::uint8_t options = 0;
+        if (!cur.word(count) || !cur.byte(options)) break;
+        std::uint16_t runs = 0;
+        std::uint32_t extSize = 0;
+        if ((options & 0x08) && !cur.word(runs)) break;
+        if ((options & 0x04) && !cur.dword(extSize)) break;
+        std::string text;
+        if (!cur.characters(count, (options & 0x01) != 0, text)) break;
+        if (!cur.skip(4ull * runs) || !cur.skip(extSize)) break;
+        strings.push_back(std::move(text));
+    }
+    return strings;
+}
+
+Failable<SST> parseSST(SST sst) {
+    sst.sst_strings = parseSstStrings(sst.sst_buffer);
+    sst.sst_buffer.clear();
+    sst.sst_buffer.shrink_to_fit();
+    return OK(std::move(sst));
+}
+
+Failable<std::vector<std::string>> getSstStrings(const SST& sst) { return OK(parseSstStrings(sst.sst_buffer)); }
+
+std::string showsPrec(int d, const SST& x, const std::string& rest) {
+    std::string buffer;
+    for (const auto& p : x.sst_buffer) buffer.append(p.view());
+    std::vector<std::string> strings;
+    strings.reserve(x.sst_strings.size());
+    for (const auto& s : x.sst_strings) strings.push_back(showTextLiteral(s));
+    std::string s = "SST {sst_num = " + showInteger(0, x.sst_num) + ", sst_numofstr = " +
+                    showInteger(0, x.sst_numofstr) + ", sst_buffer = " + showByteLiteral(buffer) +
+                    ", sst_strings = " + showListOf(strings) + "}";
+    return parenAt(d, std::move(s)) + rest;
+}
+
+std::string showsPrec(int d, const Sst& x, const std::string& rest) {
+    std::vector<std::string> strings;
+    for (const auto& b : x.sst_string) strings.push_back(showBytes(b));
+    std::string s = "Sst {sst_count = " + showInteger(0, x.sst_count) + ", sst_lastid = " +
+                    showInteger(0, x.sst_lastid) + ", sst_continued = " + showInteger(0, x.sst_continued) +
+                    ", sst_lastln = " + showInteger(0, x.sst_lastln) + ", sst_lastrt = " +
+                    showInteger(0, x.sst_lastrt) + ", sst_lastsz = " + showInteger(0, x.sst_lastsz) +
+                    ", sst_string = " + showListOf(strings) + "}";
+    return parenAt(d, std::move(s)) + rest;
+}
+
+}  // namespace svx
