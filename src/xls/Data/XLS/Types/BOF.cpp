@@ -101,7 +101,7 @@ WORD bofTypeId(const BofType& t) {
 Parsed<BofType> readBofType(ByteString b) {
     PayloadReader r(std::move(b));
     const WORD id = r.word();
-    return r.result(bofTypeFromId(id));
+    return std::move(r).result(bofTypeFromId(id));
 }
 
 Parsed<Bof> readBof(ByteString b) {
@@ -111,7 +111,7 @@ Parsed<Bof> readBof(ByteString b) {
     Bof h;
     h.bof_type = bofTypeFromId(id);
     h.bof_size = size;
-    return r.result(h);
+    return std::move(r).result(h);
 }
 
 std::string showsPrec(int d, const BofType& t, const std::string& rest) {

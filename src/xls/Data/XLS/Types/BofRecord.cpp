@@ -104,16 +104,64 @@ Failable<BofRecord> decodePayload(const Bof& header, ByteString payload) {
 
 }  // namespace
 
+namespace {
+
+// The single-cell kinds, decoded in place: every record of a sheet's grid
+// passes here.
+bool cellKind(BofKind k, ColType& t) {
+    switch (k) {
+    case BofKind::XLS_RECORD_RK: t = ColType::CtRK; return true;
+    case BofKind::XLS_RECORD_NUMBER: t = ColType::CtNumber; return true;
+    case BofKind::XLS_RECORD_LABELSST: t = ColType::CtLabelSST; return true;
+    case BofKind::XLS_RECORD_BLANK: t = ColType::CtBlank; return true;
+    case BofKind::XLS_RECORD_LABEL:
+    case BofKind::XLS_RECORD_RSTRING: t = ColType::CtLabel; return true;
+    case BofKind::XLS_RECORD_FORMULA: t = ColType::CtFormula; return true;
+    case BofKind::XLS_RECORD_FORMULA_ALT: t = ColType::CtFormulaAlt; return true;
+    case BofKind::XLS_RECORD_BOOLERR: t = ColType::CtBoolErr; return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+Failable<Unit> nextBofRecord(ByteString& stream, BofRecord& out) {
+    // The header as readBof reads it, without copying the stream's view; the
+    // payload is a view handed to the payload decoder alone.
+    if (stream.size() < 4) return Fail(PayloadReader::endOfBuffer());
+    const std::uint8_t* s = stream.data();
+    const auto id = static_cast<WORD>(s[0] | (s[1] << 8));
+    const auto size = static_cast<WORD>(s[2] | (s[3] << 8));
+    if (stream.size() - 4 < size) return Fail(PayloadReader::endOfBuffer());
+    const Bof header{bofTypeFromId(id), size};
+
+    ColType t;
+    if (cellKind(header.bof_type.kind, t)) {
+        // The same reads as readCol, without the intermediate results.
+        if (size < 6) return Fail(PayloadReader::endOfBuffer());
+        const std::uint8_t* p = stream.data() + 4;
+        auto* cell = std::get_if<BofRecord_COL>(&out);
+        if (!cell) cell = &out.emplace<BofRecord_COL>();
+        cell->size = size;
+        cell->col.col_type = t;
+        cell->col.col_row = p[0] | (p[1] << 8);
+        cell->col.col_col = p[2] | (p[3] << 8);
+        cell->col.col_xf = static_cast<WORD>(p[4] | (p[5] << 8));
+        cell->col.col_value = stream.slice(10, size - 6u);
+    } else {
+        auto rec = decodePayload(header, stream.slice(4, size));
+        if (rec.isFail()) return Fail(rec.error());
+        out = std::move(rec).value();
+    }
+    stream = std::move(stream).drop(4 + static_cast<std::size_t>(size));
+    return OK();
+}
+
 Parsed<BofRecord> readBofRecord(ByteString input) {
-    auto h = readBof(std::move(input));
-    if (h.isFail()) return Fail(h.error());
-    auto& [afterHeader, header] = h.value();
-    auto p = readBytes(header.bof_size, std::move(afterHeader));
-    if (p.isFail()) return Fail(p.error());
-    auto& [afterPayload, payload] = p.value();
-    auto rec = decodePayload(header, std::move(payload));
-    if (rec.isFail()) return Fail(rec.error());
-    return parsedOK(std::move(afterPayload), std::move(rec).value());
+    std::pair<ByteString, BofRecord> out(std::move(input), BofRecord_EOF{});
+    auto r = nextBofRecord(out.first, out.second);
+    if (r.isFail()) return Fail(r.error());
+    return Parsed<BofRecord>::ok(std::move(out));
 }
 
 std::int64_t bofRecordSize(const BofRecord& r) {

@@ -87,6 +87,12 @@ using BofRecord = std::variant<
 // The payload decoder sees the payload alone and never reads past it.
 Parsed<BofRecord> readBofRecord(ByteString input);
 
+// The same decoder for a walk over many records: decodes the record at the
+// front of `stream` into `out` and moves `stream` past it. On a failure both
+// are left as they were. Reusing one `out` for a run of cell records saves
+// the building and moving of a new record per cell.
+Failable<Unit> nextBofRecord(ByteString& stream, BofRecord& out);
+
 template <>
 struct FromByteString<BofRecord> {
     static FBS<BofRecord> fromByteString() { return FBS<BofRecord>(&readBofRecord); }

@@ -21,7 +21,7 @@ Parsed<Font> readFont(ByteString payload) {
     f.font_charset = r.byte();
     r.byte();  // reserved
     f.font_name = r.all();
-    return r.result(std::move(f));
+    return std::move(r).result(std::move(f));
 }
 
 std::string showsPrec(int d, const Font& f, const std::string& rest) {
@@ -38,7 +38,7 @@ Parsed<Format> readFormat(ByteString payload) {
     Format f;
     f.format_index = r.word();
     f.format_string = r.all();
-    return r.result(std::move(f));
+    return std::move(r).result(std::move(f));
 }
 
 std::string showsPrec(int d, const Format& f, const std::string& rest) {

@@ -1,9 +1,12 @@
 #pragma once
-// Sequential reads of a record payload through the byte readers: the first
-// read that runs out of bytes keeps its failure and every later read is
+// Sequential reads of a record payload, little-endian, as the byte readers
+// take them: the first read that runs out of bytes keeps the readers'
+// end-of-input failure ("Unexpected end of buffer") and every later read is
 // skipped, so a decoder reads its fields in order and checks once at the end.
+// The reads work on the payload's bytes in place and cut the rest once, at
+// the end, because every record of a workbook passes through here.
 
-#include <optional>
+#include <cstdint>
 #include <utility>
 
 #include "xls/Data/XLS/FromByteString.h"
@@ -12,50 +15,48 @@ namespace svx {
 
 class PayloadReader {
 public:
-    explicit PayloadReader(ByteString payload) : rest_(std::move(payload)) {}
+    explicit PayloadReader(ByteString payload) : bytes_(std::move(payload)) {}
 
-    BYTE byte() { return take<BYTE>([](ByteString b) { return readByte(std::move(b)); }); }
-    WORD word() { return take<WORD>([](ByteString b) { return readWord(std::move(b)); }); }
-    DWORD dword() { return take<DWORD>([](ByteString b) { return readDWord(std::move(b)); }); }
-    bool boolean() { return take<bool>([](ByteString b) { return readBool(std::move(b)); }); }
-    ByteString bytes(std::int64_t n) {
-        return take<ByteString>([n](ByteString b) { return readBytes(n, std::move(b)); });
-    }
-    // Every byte not read yet; never fails.
+    BYTE byte() { return static_cast<BYTE>(little(1)); }
+    WORD word() { return static_cast<WORD>(little(2)); }
+    DWORD dword() { return static_cast<DWORD>(little(4)); }
+    bool boolean() { return little(1) != 0; }
+    // Every byte not read yet, as a view; never fails.
     ByteString all() {
-        if (error_) return ByteString();
-        return std::exchange(rest_, ByteString());
+        if (failed_) return ByteString();
+        ByteString rest = bytes_.slice(pos_, bytes_.size() - pos_);
+        pos_ = bytes_.size();
+        return rest;
     }
 
-    bool failed() const { return error_.has_value(); }
-    const ErrorCause& error() const { return *error_; }
-    const ByteString& rest() const { return rest_; }
-    ByteString takeRest() { return std::move(rest_); }
+    bool failed() const { return failed_; }
+    static ErrorCause endOfBuffer() { return ErrorCause::Unknown("Unexpected end of buffer"); }
+    ErrorCause error() const { return endOfBuffer(); }
 
-    // OK (rest, value), or the failure of the first read that ran out.
+    // OK (the bytes not read, value), or the end-of-input failure.
     template <class T>
-    Parsed<T> result(T value) {
-        if (error_) return Fail(*error_);
-        return parsedOK(std::move(rest_), std::move(value));
+    Parsed<T> result(T value) && {
+        if (failed_) return Fail(endOfBuffer());
+        const std::size_t pos = pos_;
+        return parsedOK(std::move(bytes_).drop(pos), std::move(value));
     }
 
 private:
-    template <class T, class F>
-    T take(F read) {
-        if (error_) return T{};
-        auto r = read(std::move(rest_));
-        if (r.isFail()) {
-            error_ = r.error();
-            rest_ = ByteString();
-            return T{};
+    std::uint32_t little(std::size_t n) {
+        if (failed_ || bytes_.size() - pos_ < n) {
+            failed_ = true;
+            return 0;
         }
-        auto& [rest, value] = r.value();
-        rest_ = std::move(rest);
-        return std::move(value);
+        const std::uint8_t* p = bytes_.data() + pos_;
+        std::uint32_t v = 0;
+        for (std::size_t i = n; i-- > 0;) v = (v << 8) | p[i];
+        pos_ += n;
+        return v;
     }
 
-    ByteString rest_;
-    std::optional<ErrorCause> error_;
+    ByteString bytes_;
+    std::size_t pos_ = 0;
+    bool failed_ = false;
 };
 
 }  // namespace svx

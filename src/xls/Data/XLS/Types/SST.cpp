@@ -13,7 +13,7 @@ Parsed<SST> readSST(ByteString payload) {
     s.sst_numofstr = r.dword();
     ByteString data = r.all();
     if (!r.failed()) s.sst_buffer.push_back(std::move(data));
-    return r.result(std::move(s));
+    return std::move(r).result(std::move(s));
 }
 
 std::int64_t FromByteString<SST>::byteCount(const SST& s) {
@@ -40,6 +40,12 @@ public:
         return true;
     }
     bool word(std::uint16_t& out) {
+        if (piece_ < pieces_.size() && pieces_[piece_].size() - pos_ >= 2) {
+            const std::uint8_t* d = pieces_[piece_].data() + pos_;
+            out = static_cast<std::uint16_t>(d[0] | (d[1] << 8));
+            pos_ += 2;
+            return true;
+        }
         std::uint8_t lo, hi;
         if (!byte(lo) || !byte(hi)) return false;
         out = static_cast<std::uint16_t>(lo | (hi << 8));
@@ -86,7 +92,8 @@ public:
                 for (std::size_t i = 0; i < k; ++i)
                     sink.unit(static_cast<std::uint16_t>(d[2 * i] | (d[2 * i + 1] << 8)));
             } else {
-                for (std::size_t i = 0; i < k; ++i) sink.latin1(d[i]);
+                sink.finish();  // a high surrogate before 8-bit characters is alone
+                appendLatin1(text, std::string_view(reinterpret_cast<const char*>(d), k));
             }
             pos_ += k * width;
             remaining -= k;

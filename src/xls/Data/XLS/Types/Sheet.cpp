@@ -17,7 +17,7 @@ SheetType sheetTypeFromByte(BYTE b) {
 Parsed<SheetType> readSheetType(ByteString b) {
     PayloadReader r(std::move(b));
     BYTE v = r.byte();
-    return r.result(sheetTypeFromByte(v));
+    return std::move(r).result(sheetTypeFromByte(v));
 }
 
 std::string showsPrec(int, const SheetType& t, const std::string& rest) {
@@ -44,7 +44,7 @@ Parsed<Sheet> readSheet(ByteString payload) {
     s.sheet_visibility = r.byte() != 0;
     s.sheet_type = sheetTypeFromByte(r.byte());
     s.sheet_name = r.all();
-    return r.result(std::move(s));
+    return std::move(r).result(std::move(s));
 }
 
 std::string showsPrec(int d, const Sheet& s, const std::string& rest) {

@@ -17,7 +17,7 @@ Parsed<Xf> readXf8(ByteString payload) {
     x.xf_linestyle = r.dword();
     x.xf_linecolor = r.dword();
     x.xf_groundcolor = r.word();
-    return r.result(x);
+    return std::move(r).result(x);
 }
 
 Parsed<Xf> readXf5(ByteString payload) {
@@ -28,7 +28,7 @@ Parsed<Xf> readXf5(ByteString payload) {
     x.xf_type = r.word();
     x.xf_align = r.word();
     for (int i = 0; i < 4; ++i) r.word();  // read, but no field of ours
-    return r.result(x);
+    return std::move(r).result(x);
 }
 
 FBS<Xf> takeXf8() { return FBS<Xf>(&readXf8); }

@@ -22,7 +22,7 @@ Parsed<Wind1> readWind1(ByteString payload) {
     w.wind1_itabFirst = r.word();
     w.wind1_ctabSel = r.word();
     w.wind1_wTabRatio = r.word();
-    return r.result(w);
+    return std::move(r).result(w);
 }
 
 std::string showsPrec(int d, const Wind1& w, const std::string& rest) {
@@ -47,7 +47,7 @@ Parsed<ROW> readRow(ByteString payload) {
     row.row_notused2 = r.word();
     row.row_flags = r.word();
     row.row_xf = r.word();
-    return r.result(row);
+    return std::move(r).result(row);
 }
 
 std::string showsPrec(int d, const ROW& x, const std::string& rest) {
@@ -68,7 +68,7 @@ Parsed<COL> readCol(ColType kind, ByteString payload) {
     c.col_col = r.word();
     c.col_xf = r.word();
     c.col_value = r.all();
-    return r.result(std::move(c));
+    return std::move(r).result(std::move(c));
 }
 
 FBS<COL> takeCol(ColType kind) {

@@ -206,12 +206,14 @@ std::string utf16leToUtf8(std::string_view bytes) {
 }
 
 void appendLatin1(std::string& out, std::string_view bytes) {
-    for (char ch : bytes) {
-        const auto b = static_cast<uint8_t>(ch);
-        if (b < 0x80)
-            out += ch;
-        else
-            appendUtf8(out, b);
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        std::size_t j = i;
+        while (j < bytes.size() && static_cast<uint8_t>(bytes[j]) < 0x80) ++j;
+        out.append(bytes.data() + i, j - i);
+        if (j == bytes.size()) break;
+        appendUtf8(out, static_cast<uint8_t>(bytes[j]));
+        i = j + 1;
     }
 }
 
