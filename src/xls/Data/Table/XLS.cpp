@@ -1,0 +1,29 @@
+#include "xls/Data/Table/XLS.h"
+
+#include "table/Data/FilePath.h"
+#include "xls/Data/XLS/XlsFile.h"
+
+namespace svx {
+
+std::string tableExtension(XLS) { return xlsExtension; }
+
+bool isTableNameValid(XLS, const std::string& path) {
+    return isValid(path) && splitPath(path).pp_extension == xlsExtension;
+}
+
+bool isTableValid(XLS tag, const std::string& path) { return isTableNameValid(tag, path); }
+
+Failable<std::vector<Table>> decodeXlsIO(const std::string& path) {
+    Failable<WorkBook> opened = xls_open(path, "UTF-8");
+    if (opened.isFail()) return Fail(opened.error());
+    const WorkBook& book = opened.value();
+    std::vector<Table> tables;
+    for (const Sheet& sheet : book.wb_sheets) {
+        Failable<WorkSheet> decoded = xls_parseWorkSheet(book, sheet);
+        if (decoded.isFail()) return Fail(decoded.error());
+        tables.push_back(ws_rows(std::move(decoded).value()));
+    }
+    return OK(std::move(tables));
+}
+
+}  // namespace svx

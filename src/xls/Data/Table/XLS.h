@@ -1,0 +1,50 @@
+#pragma once
+// The .xls table format: every sheet of a workbook as one table of cells.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "table/Control/Failable.h"
+#include "table/Data/TableValue.h"
+
+namespace svx {
+
+// The extension of .xls files, with its dot.
+inline const std::string xlsExtension = ".xls";
+
+// The format tag of .xls tables.
+struct XLS {};
+
+std::string tableExtension(XLS);
+// True for a well-formed path whose extension is exactly ".xls" (letter case
+// counts).
+bool isTableNameValid(XLS, const std::string& path);
+// The same as isTableNameValid; the file is not looked at.
+bool isTableValid(XLS, const std::string& path);
+
+// Reads the workbook at `path` into one table per sheet entry, in the order
+// of the entries, whatever the sheet's kind or visibility. Cells are TBlank,
+// TString or TReal; formula cells read "[-Formula-]", boolean cells "True" or
+// "False", error cells "[-Error-]". A failing sheet fails the whole read with
+// its own failure. A file that cannot be read raises FileSystemError.
+Failable<std::vector<Table>> decodeXlsIO(const std::string& path);
+
+// decodeXlsIO, then f on the tables; f returns a Failable.
+template <class F>
+auto withXlsIO(const std::string& path, F&& f) -> decltype(f(std::declval<const std::vector<Table>&>())) {
+    Failable<std::vector<Table>> tables = decodeXlsIO(path);
+    if (tables.isFail()) return Fail(tables.error());
+    return std::forward<F>(f)(tables.value());
+}
+
+// `withXlsIO'`: decodeXlsIO, then OK of f on the tables.
+template <class F>
+auto withXlsIOPrime(const std::string& path, F&& f)
+    -> Failable<std::decay_t<decltype(f(std::declval<const std::vector<Table>&>()))>> {
+    Failable<std::vector<Table>> tables = decodeXlsIO(path);
+    if (tables.isFail()) return Fail(tables.error());
+    return OK(std::forward<F>(f)(tables.value()));
+}
+
+}  // namespace svx

@@ -1,0 +1,120 @@
+#pragma once
+// The record walk of a sheet substream, as the sheet decoder needs it.
+//
+// A large sheet holds millions of cell records; decoding each into a
+// BofRecord (with its shared byte views) would dominate the time of reading
+// a workbook. This walk reads the records that make cells and extents (the
+// single-cell records, MULRK, MULBLANK, ROW) and EOF straight from the
+// stream bytes, and hands every other record to the typed record decoder, so
+// a record that the decoder refuses fails the walk exactly as it would there.
+// Its results equal those of workBookVisitBofStream over the same records
+// (the tests compare the two).
+
+#include <cstddef>
+#include <cstdint>
+
+#include "table/Control/Failable.h"
+#include "xls/Data/XLS/Types/WorkBook.h"
+
+namespace svx {
+
+// One record of a sheet, reduced to what the sheet decoder reads. The bytes
+// are a view into the workbook stream, valid during the visit.
+struct SheetRecord {
+    enum class Kind : std::uint8_t { Other, Eof, Cell, MulRk, MulBlank, Row };
+    Kind kind = Kind::Other;
+    ColType cellType = ColType::CtBlank;  // Cell
+    std::int64_t row = 0;                 // Cell, MulRk, MulBlank: the row; Row: row_index
+    std::int64_t col = 0;                 // Cell: the column; MulRk, MulBlank: the first column; Row: row_lcell
+    const std::uint8_t* bytes = nullptr;  // Cell: col_value; MulRk, MulBlank: the payload after row and column
+    std::size_t size = 0;
+};
+
+namespace detail {
+
+inline std::uint32_t sheetWord(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8;
+}
+
+// The reduced form of a decoded record.
+SheetRecord sheetRecordOf(const BofRecord& r);
+
+// The kind of a single-cell record id, or false for any other id.
+inline bool cellTypeOfId(std::uint32_t id, ColType& type) {
+    switch (id) {
+        case 0x027E: type = ColType::CtRK; return true;
+        case 0x0203: type = ColType::CtNumber; return true;
+        case 0x00FD: type = ColType::CtLabelSST; return true;
+        case 0x0201: type = ColType::CtBlank; return true;
+        case 0x0204: type = ColType::CtLabel; return true;
+        case 0x0006: type = ColType::CtFormula; return true;
+        case 0x0406: type = ColType::CtFormulaAlt; return true;
+        case 0x0205: type = ColType::CtBoolErr; return true;
+        default: return false;
+    }
+}
+
+}  // namespace detail
+
+// Walks the records from `position` to the first EOF record, calling
+// visit(const SheetRecord&) -> Failable<Unit> for each. Failures, of the
+// record layout or of visit, come back as "workBookWithBofStream" around the
+// cause, as workBookVisitBofStream gives them.
+template <class Visit>
+Failable<Unit> workBookScanSheet(const WorkBook& workbook, std::int64_t position, Visit&& visit) {
+    const ByteString stream = workBookDataFrom(workbook, position);
+    const std::uint8_t* const base = stream.data();
+    const std::size_t size = stream.size();
+    auto failWith = [](const ErrorCause& cause) { return Fail(ErrorCause::StackInfo("workBookWithBofStream", cause)); };
+    auto endOfBuffer = [&] { return failWith(ErrorCause::Unknown("Unexpected end of buffer")); };
+    std::size_t at = 0;
+    for (;;) {
+        if (size - at < 4) return endOfBuffer();
+        const std::uint32_t id = detail::sheetWord(base + at);
+        const std::size_t len = detail::sheetWord(base + at + 2);
+        if (size - at - 4 < len) return endOfBuffer();
+        const std::uint8_t* p = base + at + 4;
+        SheetRecord rec;
+        ColType type;
+        if (id == 0x000A) {
+            rec.kind = SheetRecord::Kind::Eof;
+        } else if (detail::cellTypeOfId(id, type)) {
+            if (len < 6) return endOfBuffer();
+            rec.kind = SheetRecord::Kind::Cell;
+            rec.cellType = type;
+            rec.row = detail::sheetWord(p);
+            rec.col = detail::sheetWord(p + 2);
+            rec.bytes = p + 6;
+            rec.size = len - 6;
+        } else if (id == 0x00BD || id == 0x00BE) {
+            if (len < 4) return endOfBuffer();
+            rec.kind = id == 0x00BD ? SheetRecord::Kind::MulRk : SheetRecord::Kind::MulBlank;
+            rec.row = detail::sheetWord(p);
+            rec.col = detail::sheetWord(p + 2);
+            rec.bytes = p + 4;
+            rec.size = len - 4;
+        } else if (id == 0x0208) {
+            if (len < 16) return endOfBuffer();
+            rec.kind = SheetRecord::Kind::Row;
+            rec.row = detail::sheetWord(p);
+            rec.col = detail::sheetWord(p + 4);
+        } else {
+            // Every other record is judged by the typed record decoder.
+            Parsed<BofRecord> decoded = readBofRecord(stream.slice(at, 4 + len));
+            if (decoded.isFail()) return failWith(decoded.error());
+            const BofRecord& r = decoded.value().second;
+            rec = detail::sheetRecordOf(r);
+            Failable<Unit> s = visit(static_cast<const SheetRecord&>(rec));
+            if (s.isFail()) return failWith(s.error());
+            if (bofIsEof(r)) return OK();
+            at += 4 + len;
+            continue;
+        }
+        Failable<Unit> s = visit(static_cast<const SheetRecord&>(rec));
+        if (s.isFail()) return failWith(s.error());
+        if (rec.kind == SheetRecord::Kind::Eof) return OK();
+        at += 4 + len;
+    }
+}
+
+}  // namespace svx

@@ -1,0 +1,105 @@
+#pragma once
+// What the reader knows of one workbook once its global records are read,
+// and the one walk over the records of the workbook stream.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "table/Control/Failable.h"
+#include "xls/Data/XLS/ByteString.h"
+#include "xls/Data/XLS/Types/BofRecord.h"
+#include "xls/Data/XLS/Types/Font.h"
+#include "xls/Data/XLS/Types/SST.h"
+#include "xls/Data/XLS/Types/Sheet.h"
+#include "xls/Data/XLS/Types/XF.h"
+
+namespace svx {
+
+struct WorkBook {
+    std::int64_t wb_filepos = 0;           // kept, never read
+    ByteString wb_data;                    // the whole workbook stream
+    bool wb_is5ver = false;                // BIFF5 layouts (BOF version other than 0x0600)
+    bool wb_is1904 = false;
+    std::int64_t wb_bookType = 0;          // substream type of the BOF record
+    std::int64_t wb_activeSheetIdx = 0;
+    std::int64_t wb_codepage = 0;          // CODEPAGE record; 0 when there is none
+    std::string wb_charset;                // the caller's character-set name, never used
+    std::vector<Sheet> wb_sheets;          // sheet entries in stream order
+    SST wb_sst;                            // shared strings
+    std::vector<Xf> wb_xfs;
+    std::vector<Font> wb_fonts;
+    std::map<std::int64_t, ByteString> wb_formats;  // format strings by index
+    ByteString wb_summary;                 // summary streams, not interpreted
+    ByteString wb_docSummary;
+};
+
+// The workbook before its global records are read.
+WorkBook emptyWorkbook(std::string charset, ByteString summary, ByteString docSummary, ByteString data);
+
+// The stream bytes from `position` on: all of them for a position of 0 or
+// less, none for a position at or beyond the end. A view, not a copy.
+ByteString workBookDataFrom(const WorkBook& workbook, std::int64_t position);
+
+// Walks the records from `position` to the first EOF record, calling
+// visit(record) for each (the EOF record included), and stops at the first
+// failure of the decoder or of visit, wrapped as "workBookWithBofStream".
+// visit returns Failable<Unit>. Every record takes at least its 4 header
+// bytes, so the walk ends within the stream's length.
+template <class Visit>
+Failable<Unit> workBookVisitBofStream(const WorkBook& workbook, std::int64_t position, Visit&& visit) {
+    ByteString rest = workBookDataFrom(workbook, position);
+    for (;;) {
+        Parsed<BofRecord> r = readBofRecord(std::move(rest));
+        if (r.isFail()) return Fail(ErrorCause::StackInfo("workBookWithBofStream", r.error()));
+        auto& [next, record] = r.value();
+        Failable<Unit> s = visit(static_cast<const BofRecord&>(record));
+        if (s.isFail()) return Fail(ErrorCause::StackInfo("workBookWithBofStream", s.error()));
+        if (bofIsEof(record)) return OK();
+        rest = std::move(next);
+    }
+}
+
+// The record fold: step(record, state) -> Failable<S>, from `position` to the
+// first EOF record (which the step sees too).
+template <class S, class Step>
+Failable<S> workBookWithBofStream(const WorkBook& workbook, std::int64_t position, S initial, Step step) {
+    S state = std::move(initial);
+    Failable<Unit> walked = workBookVisitBofStream(workbook, position, [&](const BofRecord& record) -> Failable<Unit> {
+        Failable<S> next = step(record, std::move(state));
+        if (next.isFail()) return Fail(next.error());
+        state = std::move(next).value();
+        return OK();
+    });
+    if (walked.isFail()) return Fail(walked.error());
+    return Failable<S>::ok(std::move(state));
+}
+
+// Folds the global records (from the first byte of the stream to its first
+// EOF record) into the workbook, then reads the shared strings.
+Failable<WorkBook> xls_parseWorkBook(const WorkBook& workbook);
+
+// The records from `position` to the first EOF record, in stream order.
+Failable<std::vector<BofRecord>> workBookGetBofStream(const WorkBook& workbook, std::int64_t position);
+
+// The records of every sheet's substream, in the order of the sheet entries.
+Failable<std::vector<std::vector<BofRecord>>> xls_get_sheet_bof_records(const WorkBook& workbook);
+
+// f applied to the stream bytes from `position` on.
+template <class F>
+auto withWorkBookData(const WorkBook& workbook, std::int64_t position, F&& f) {
+    return std::forward<F>(f)(workBookDataFrom(workbook, position));
+}
+
+// `withWorkBookData'`: the parser's value on the stream bytes from
+// `position` on, the rest dropped.
+template <class T>
+Failable<T> withWorkBookDataPrime(const WorkBook& workbook, std::int64_t position, const FBS<T>& parser) {
+    Parsed<T> r = parser.run(workBookDataFrom(workbook, position));
+    if (r.isFail()) return Fail(r.error());
+    return Failable<T>::ok(std::move(r).value().second);
+}
+
+}  // namespace svx

@@ -1,0 +1,179 @@
+#include "xls/Data/XLS/XlsFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <sys/stat.h>
+
+#include "table/FileSystem.h"
+#include "xls/Data/XLS/Ole.h"
+#include "xls/Data/XLS/OLE2/OleStream.h"
+#include "xls/Data/XLS/Types/SheetRecords.h"
+
+namespace svx {
+
+namespace {
+
+const std::string summaryName = std::string(1, '\x05') + "SummaryInformation";
+const std::string docSummaryName = std::string(1, '\x05') + "DocumentSummaryInformation";
+
+// The widest sheet the format can hold has 256 columns (indexes 0 to 255);
+// a row record names one past its last cell, so 256 itself is allowed.
+constexpr std::int64_t maxColumnIndex = 256;
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+std::uint32_t le32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+ByteString readWholeFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) throw FileSystemError(path, std::error_code(errno, std::generic_category()));
+    // Read in one piece when the size is known; a file that grows meanwhile
+    // is read on to its end all the same.
+    std::vector<std::uint8_t> bytes;
+    std::size_t have = 0;
+    struct stat st;
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.resize(static_cast<std::size_t>(st.st_size));
+    for (;;) {
+        if (have == bytes.size()) bytes.resize(have + (1 << 16));
+        const std::size_t n = std::fread(bytes.data() + have, 1, bytes.size() - have, f);
+        have += n;
+        if (n == 0) break;
+    }
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno;
+    std::fclose(f);
+    if (failed) throw FileSystemError(path, std::error_code(err, std::generic_category()));
+    bytes.resize(have);
+    return ByteString(std::move(bytes));
+}
+
+Failable<WorkBook> openBytes(const std::string& label, const std::string& charset, ByteString bytes) {
+    OLE2 ole = emptyOleOver(std::move(bytes));
+    Failable<WorkBook> book = bind(bind(ole2_read_header(std::move(ole)), [](OLE2 o) { return ole2_read_body(std::move(o)); }),
+                                   [&](const OLE2& o) { return xls_open_ole(o, charset); });
+    if (book.isFail()) return Fail(ErrorCause::OpenFile(label, book.error()));
+    return book;
+}
+
+// A summary stream: absent gives no bytes (many writers leave it out); one
+// that is present but cannot be read fails.
+Failable<ByteString> summaryStream(const OLE2& ole, const std::string& name, const std::string& what) {
+    if (ole2_findFile(ole, name) == nullptr) return OK(ByteString());
+    Failable<ByteString> s = ole2_fopen(ole, name);
+    if (s.isFail()) return Fail(ErrorCause::ReadError(what + " not found", s.error()));
+    return s;
+}
+
+}  // namespace
+
+Failable<WorkBook> xls_open(const std::string& path, const std::string& charset) {
+    return openBytes("Failed to load '" + path + "'", charset, readWholeFile(path));
+}
+
+Failable<WorkBook> xls_open_file(const std::string& charset, const std::string& path) { return xls_open(path, charset); }
+
+Failable<WorkBook> xls_open_buffer(const std::string& charset, ByteString bytes) {
+    return openBytes(std::string(), charset, std::move(bytes));
+}
+
+Failable<WorkBook> xls_open_ole(const OLE2& ole, const std::string& charset) {
+    SVX_TRY(ByteString summary, summaryStream(ole, summaryName, "SummaryInformation"));
+    SVX_TRY(ByteString docSummary, summaryStream(ole, docSummaryName, "DocumentSummaryInformation"));
+    Failable<ByteString> data = ole2_fopen(ole, "Workbook");
+    if (data.isFail()) data = ole2_fopen(ole, "Book");
+    if (data.isFail()) return Fail(ErrorCause::ParseError("Workbook not found", data.error()));
+    Failable<WorkBook> book =
+        xls_parseWorkBook(emptyWorkbook(charset, std::move(summary), std::move(docSummary), std::move(data).value()));
+    if (book.isFail()) return Fail(ErrorCause::ParseError("Workbook not found", book.error()));
+    return book;
+}
+
+Failable<WorkSheet> xls_parseWorkSheet(const WorkBook& workbook, const Sheet& sheet) {
+    using Kind = SheetRecord::Kind;
+    // First walk: the extent, the highest row and column any record names.
+    std::int64_t lastRow = 0;
+    std::int64_t lastCol = 0;
+    auto raise = [&](std::int64_t row, std::int64_t col) {
+        if (row > lastRow) lastRow = row;
+        if (col > lastCol) lastCol = col;
+    };
+    Failable<Unit> extent = workBookScanSheet(workbook, sheet.sheet_filepos, [&](const SheetRecord& r) -> Failable<Unit> {
+        const auto len = static_cast<std::int64_t>(r.size);
+        switch (r.kind) {
+            case Kind::Cell:
+            case Kind::Row:
+                raise(r.row, r.col);
+                break;
+            case Kind::MulRk:
+                raise(r.row, r.col + floorDiv(len - 2, 6) - 1);
+                // Every whole 6-byte group is a cell, also in a record whose
+                // length is not 6n + 2; the grid reaches the last of them.
+                raise(r.row, r.col + len / 6 - 1);
+                break;
+            case Kind::MulBlank:
+                raise(r.row, r.col + floorDiv(len - 2, 2) - 1);
+                break;
+            default:
+                break;
+        }
+        return OK();
+    });
+    if (extent.isFail()) return Fail(extent.error());
+    if (lastCol > maxColumnIndex)
+        return fail("Sheet too wide: highest column index " + std::to_string(lastCol) + " is above " +
+                    std::to_string(maxColumnIndex));
+
+    // Second walk: the cells, in stream order, into the grid. The first
+    // record to name a position keeps it.
+    const auto nrows = static_cast<std::size_t>(lastRow) + 1;
+    const auto ncols = static_cast<std::size_t>(lastCol) + 1;
+    WorkSheet ws;
+    ws.ws_rowcount = lastRow;
+    ws.ws_colcount = lastCol;
+    ws.ws_data.assign(nrows, std::vector<TableValue>(ncols));
+    std::vector<std::uint8_t> written(nrows * ncols, 0);
+    auto put = [&](std::int64_t row, std::int64_t col, TableValue&& value) {
+        if (row < 0 || col < 0 || row > lastRow || col > lastCol) return;
+        const std::size_t at = static_cast<std::size_t>(row) * ncols + static_cast<std::size_t>(col);
+        if (written[at]) return;
+        written[at] = 1;
+        ws.ws_data[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = std::move(value);
+    };
+    Failable<Unit> cells = workBookScanSheet(workbook, sheet.sheet_filepos, [&](const SheetRecord& r) -> Failable<Unit> {
+        switch (r.kind) {
+            case Kind::Cell: {
+                Failable<TableValue> value = cellValue(workbook, r.cellType, r.bytes, r.size);
+                if (value.isFail()) return Fail(value.error());
+                put(r.row, r.col, std::move(value).value());
+                break;
+            }
+            case Kind::MulRk:
+                if (r.size < 6) return fail("Unexpected end of buffer");
+                for (std::size_t k = 0; 6 * k + 6 <= r.size; ++k)
+                    put(r.row, r.col + static_cast<std::int64_t>(k), TableValue::TReal(numFromRk(le32(r.bytes + 6 * k + 2))));
+                break;
+            case Kind::MulBlank: {
+                const std::int64_t n = floorDiv(static_cast<std::int64_t>(r.size) - 2, 2);
+                for (std::int64_t k = 0; k < n; ++k) put(r.row, r.col + k, TableValue::TBlank());
+                break;
+            }
+            default:
+                break;
+        }
+        return OK();
+    });
+    if (cells.isFail()) return Fail(cells.error());
+    return OK(std::move(ws));
+}
+
+}  // namespace svx
