@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -78,6 +79,59 @@ TEST(Ole2RealFiles, CorpusBadFilesOpenOrFailCleanly) {
         }
     }
     EXPECT_GT(refused, 0);
+}
+
+TEST(Ole2RealFiles, ShortSectorWorkbooks) {
+    // Small workbooks lie in the short-stream container; BIFF5 names its stream "Book".
+    struct Case {
+        const char* file;
+        const char* stream;
+    };
+    for (auto [file, stream] : {Case{"gnumeric_biff7_short.xls", "Book"}, Case{"gnumeric_biff8_short.xls", "Workbook"}}) {
+        SCOPED_TRACE(file);
+        auto ole = ole2_open_file((fs::path(SVX_TEST_DATA) / "ole2" / file).string());
+        ASSERT_TRUE(ole.isOK()) << ole.error().message();
+        const OleFile* entry = ole2_findFile(ole.value(), stream);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_LT(entry->of_size, ole.value().ole2_sectorcutoff);
+        auto bytes = ole2_fopen(ole.value(), stream);
+        ASSERT_TRUE(bytes.isOK());
+        EXPECT_EQ(bytes.value().length(), (entry->of_size + 63) / 64 * 64);
+        EXPECT_FALSE(ole.value().ole2_sSAT.empty());
+        EXPECT_TRUE(ole2_fopen(ole.value(), "\x05SummaryInformation").isOK());
+    }
+}
+
+TEST(Ole2RealFiles, LargeWorkbookWithExtensionSectors) {
+    // Made on demand by an independent writer; skipped where it is not installed.
+    const fs::path out = fs::temp_directory_path() / "svx-ole2-large-xlwt.xls";
+    const fs::path script = fs::path(SVX_TEST_DATA) / "ole2" / "make-large-xlwt.py";
+    if (!fs::exists(out)) {
+        if (std::system("/usr/bin/python3 -c 'import xlwt' >/dev/null 2>&1") != 0) GTEST_SKIP() << "python3-xlwt missing";
+        const fs::path tmp = out.string() + ".part";
+        ASSERT_EQ(std::system(("/usr/bin/python3 '" + script.string() + "' '" + tmp.string() + "'").c_str()), 0);
+        fs::rename(tmp, out);
+    }
+    auto ole = ole2_open_file(out.string());
+    ASSERT_TRUE(ole.isOK()) << ole.error().message();
+    EXPECT_GT(ole.value().ole2_cfat, 109);
+    EXPECT_NE(ole.value().ole2_difstart, endOfChain);
+    auto wb = ole2_fopen(ole.value(), "Workbook");
+    ASSERT_TRUE(wb.isOK()) << wb.error().message();
+    EXPECT_GT(wb.value().size(), 109u * 128 * 512);
+    EXPECT_EQ(wb.value()[0] | (wb.value()[1] << 8), 0x0809);
+    // Walking the records reaches the sheet's EOF record (id 0x000A) in the
+    // sectors that only the extension sectors' table entries reach.
+    const ByteString& b = wb.value();
+    std::size_t pos = 0, eofs = 0, lastEof = 0;
+    while (pos + 4 <= b.size()) {
+        const unsigned id = b[pos] | (b[pos + 1] << 8), len = b[pos + 2] | (b[pos + 3] << 8);
+        if (id == 0 && len == 0) break;  // padding
+        pos += 4 + len;
+        if (id == 0x000A) ++eofs, lastEof = pos;
+    }
+    EXPECT_EQ(eofs, 2u);
+    EXPECT_GT(lastEof, 109u * 128 * 512);
 }
 
 TEST(Ole2RealFiles, MissingFileRaises) {

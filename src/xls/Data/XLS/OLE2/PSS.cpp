@@ -29,9 +29,12 @@ std::string show(PssColor c) { return c == PssColor::PssBlack ? "PssBlack" : "Ps
 
 std::string showsPrec(int d, const GUID& g, const std::string& rest) {
     std::string s = "GUID";
-    for (WORD w : g.words) s += " " + std::to_string(w);
-    if (d > 10) s = "(" + s + ")";
-    return s + rest;
+    for (WORD w : g.words) {
+        s += ' ';
+        s += std::to_string(w);
+    }
+    if (d > 10) s = std::string(1, '(').append(s).append(1, ')');
+    return s.append(rest);
 }
 std::string show(const GUID& g) { return showsPrec(0, g, std::string()); }
 

@@ -10,9 +10,17 @@ const SectorList& emptySectorList() {
 }
 
 namespace {
-std::string boundsText(const SectorList& t) {
-    return "(" + std::to_string(t.lower()) + "," + std::to_string(t.upper()) + ")";
+// "(first,second)"
+std::string pairText(std::int64_t a, std::int64_t b) {
+    std::string s(1, '(');
+    s += std::to_string(a);
+    s += ',';
+    s += std::to_string(b);
+    s += ')';
+    return s;
 }
+
+std::string boundsText(const SectorList& t) { return pairText(t.lower(), t.upper()); }
 
 FailValue invalid(const char* label, std::string detail) {
     return Fail(ErrorCause::StackInfo(label, ErrorCause::InvalidData(std::move(detail))));
@@ -24,7 +32,7 @@ std::string showSectorList(const SectorList& table) {
     const auto& items = table.items();
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i) out += ',';
-        out += "(" + std::to_string(table.lower() + static_cast<std::int64_t>(i)) + "," + std::to_string(items[i]) + ")";
+        out += pairText(table.lower() + static_cast<std::int64_t>(i), items[i]);
     }
     return out + "]";
 }
@@ -50,8 +58,11 @@ Failable<Unit> validateSectorChain(const SectorList& table, std::int64_t start) 
     for (;;) {
         if (id == endOfChain) return OK();
         if (id > table.upper())
-            return invalid("validateSectorChain",
-                           "sector out of bounds (" + std::to_string(id) + " in " + showSectorList(table) + ")");
+            return invalid("validateSectorChain", std::string("sector out of bounds (")
+                                                      .append(std::to_string(id))
+                                                      .append(" in ")
+                                                      .append(showSectorList(table))
+                                                      .append(")"));
         if (static_cast<std::int64_t>(visited.size()) + 1 > n) {
             std::string list = "[";
             for (auto it = visited.rbegin(); it != visited.rend(); ++it) {
