@@ -208,7 +208,11 @@ TextFileWriter::TextFileWriter(std::string path) : path_(std::move(path)), targe
     if (exists && ::access(target_.c_str(), W_OK) != 0) throw FileSystemError(path_, systemReason(errno));
 
     const std::string folder = folderOf(target_);
-    const std::string base = "." + nameOf(target_) + ".tmp-" + std::to_string(::getpid()) + "-";
+    std::string base = ".";
+    base += nameOf(target_);
+    base += ".tmp-";
+    base += std::to_string(::getpid());
+    base += '-';
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp_ = folder + "/" + base + std::to_string(tempCounter.fetch_add(1));
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -1,6 +1,6 @@
 #pragma once
 // A small arbitrary-precision natural number, enough for the exact digit
-// generation of decimal texts. Values only; no operation changes its operands.
+// generation of decimal texts. The operations work in place.
 
 #include <algorithm>
 #include <cstdint>
@@ -18,66 +18,65 @@ public:
         }
     }
 
-    BigNat shl(int bits) const {
-        if (limbs_.empty() || bits == 0) return *this;
-        BigNat out;
+    // this *= 2^bits
+    void shiftLeft(int bits) {
+        if (limbs_.empty() || bits == 0) return;
         const int words = bits / 32, rem = bits % 32;
-        out.limbs_.assign(static_cast<size_t>(words), 0);
-        std::uint32_t carry = 0;
-        for (std::uint32_t w : limbs_) {
-            out.limbs_.push_back(rem ? (w << rem) | carry : w);
-            carry = rem ? w >> (32 - rem) : 0;
+        if (rem) {
+            std::uint32_t carry = 0;
+            for (auto& w : limbs_) {
+                const std::uint32_t next = w >> (32 - rem);
+                w = (w << rem) | carry;
+                carry = next;
+            }
+            if (carry) limbs_.push_back(carry);
         }
-        if (carry) out.limbs_.push_back(carry);
-        return out;
+        limbs_.insert(limbs_.begin(), static_cast<size_t>(words), 0u);
     }
 
-    BigNat mulSmall(std::uint32_t m) const {
-        BigNat out;
+    // this *= m
+    void mulSmall(std::uint32_t m) {
         std::uint64_t carry = 0;
-        for (std::uint32_t w : limbs_) {
+        for (auto& w : limbs_) {
             const std::uint64_t p = static_cast<std::uint64_t>(w) * m + carry;
-            out.limbs_.push_back(static_cast<std::uint32_t>(p));
+            w = static_cast<std::uint32_t>(p);
             carry = p >> 32;
         }
-        if (carry) out.limbs_.push_back(static_cast<std::uint32_t>(carry));
-        out.trim();
-        return out;
+        if (carry) limbs_.push_back(static_cast<std::uint32_t>(carry));
+        trim();
     }
 
-    BigNat mulPow10(int k) const {
-        BigNat out = *this;
-        for (; k >= 9; k -= 9) out = out.mulSmall(1000000000u);
+    // this *= 10^k
+    void mulPow10(int k) {
+        for (; k >= 9; k -= 9) mulSmall(1000000000u);
         static const std::uint32_t small[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-        if (k > 0) out = out.mulSmall(small[k]);
-        return out;
+        if (k > 0) mulSmall(small[k]);
     }
 
-    BigNat add(const BigNat& o) const {
-        BigNat out;
-        const size_t n = std::max(limbs_.size(), o.limbs_.size());
+    // this += o
+    void add(const BigNat& o) {
+        if (limbs_.size() < o.limbs_.size()) limbs_.resize(o.limbs_.size(), 0);
         std::uint64_t carry = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const std::uint64_t s = carry + limb(i) + o.limb(i);
-            out.limbs_.push_back(static_cast<std::uint32_t>(s));
+        for (size_t i = 0; i < limbs_.size(); ++i) {
+            const std::uint64_t s = carry + limbs_[i] + o.limb(i);
+            limbs_[i] = static_cast<std::uint32_t>(s);
             carry = s >> 32;
+            if (!carry && i >= o.limbs_.size()) break;
         }
-        if (carry) out.limbs_.push_back(static_cast<std::uint32_t>(carry));
-        return out;
+        if (carry) limbs_.push_back(static_cast<std::uint32_t>(carry));
     }
 
-    // this - o; requires this >= o.
-    BigNat sub(const BigNat& o) const {
-        BigNat out;
+    // this -= o; requires this >= o.
+    void sub(const BigNat& o) {
         std::int64_t borrow = 0;
         for (size_t i = 0; i < limbs_.size(); ++i) {
             std::int64_t d = static_cast<std::int64_t>(limbs_[i]) - static_cast<std::int64_t>(o.limb(i)) - borrow;
             borrow = d < 0 ? 1 : 0;
             if (d < 0) d += std::int64_t{1} << 32;
-            out.limbs_.push_back(static_cast<std::uint32_t>(d));
+            limbs_[i] = static_cast<std::uint32_t>(d);
+            if (!borrow && i >= o.limbs_.size()) break;
         }
-        out.trim();
-        return out;
+        trim();
     }
 
     static int compare(const BigNat& a, const BigNat& b) {
@@ -86,6 +85,13 @@ public:
             if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
         }
         return 0;
+    }
+
+    // compare(a + b, c), without changing a or b.
+    static int compareSum(const BigNat& a, const BigNat& b, const BigNat& c) {
+        BigNat s = a;
+        s.add(b);
+        return compare(s, c);
     }
 
 private:

@@ -411,58 +411,41 @@ Digits exactDigits(double v) {
     }
     // v = r/s, m+ = mp/s, m- = mm/s.
     const bool asym = frac == 0 && biased > 1;
-    BigNat r, s, mp, mm;
+    BigNat r(f), s(1), mp(1), mm(1);
     if (E >= 0) {
-        if (!asym) {
-            r = BigNat(f).shl(E + 1);
-            s = BigNat(2);
-            mp = BigNat(1).shl(E);
-            mm = mp;
-        } else {
-            r = BigNat(f).shl(E + 2);
-            s = BigNat(4);
-            mp = BigNat(1).shl(E + 1);
-            mm = BigNat(1).shl(E);
-        }
+        r.shiftLeft(E + (asym ? 2 : 1));
+        s = BigNat(asym ? 4 : 2);
+        mp.shiftLeft(E + (asym ? 1 : 0));
+        mm.shiftLeft(E);
     } else {
-        if (!asym) {
-            r = BigNat(f).shl(1);
-            s = BigNat(1).shl(1 - E);
-            mp = BigNat(1);
-            mm = BigNat(1);
-        } else {
-            r = BigNat(f).shl(2);
-            s = BigNat(1).shl(2 - E);
-            mp = BigNat(2);
-            mm = BigNat(1);
-        }
+        r.shiftLeft(asym ? 2 : 1);
+        s.shiftLeft((asym ? 2 : 1) - E);
+        if (asym) mp = BigNat(2);
     }
-    // e: the smallest integer with v + m+ <= 10^e.
-    int e = static_cast<int>(std::ceil(std::log10(v))) ;
-    auto scaleFor = [&](int k, BigNat& rr, BigNat& ss, BigNat& pp, BigNat& qq) {
-        rr = r;
-        ss = s;
-        pp = mp;
-        qq = mm;
-        if (k >= 0) {
-            ss = ss.mulPow10(k);
-        } else {
-            rr = rr.mulPow10(-k);
-            pp = pp.mulPow10(-k);
-            qq = qq.mulPow10(-k);
-        }
-    };
-    BigNat R, S, MP, MM;
+    // e: the smallest integer with v + m+ <= 10^e, from an estimate that is
+    // then corrected by single steps.
+    int e = static_cast<int>(std::ceil(std::log10(v)));
+    if (e >= 0) {
+        s.mulPow10(e);
+    } else {
+        r.mulPow10(-e);
+        mp.mulPow10(-e);
+        mm.mulPow10(-e);
+    }
     for (;;) {
-        scaleFor(e, R, S, MP, MM);
-        // v + m+ <= 10^e  <=>  R + MP <= S
-        if (BigNat::compare(R.add(MP), S) > 0) {
+        if (BigNat::compareSum(r, mp, s) > 0) {  // v + m+ > 10^e
+            s.mulSmall(10);
             ++e;
             continue;
         }
-        BigNat R2, S2, MP2, MM2;
-        scaleFor(e - 1, R2, S2, MP2, MM2);
-        if (BigNat::compare(R2.add(MP2), S2) <= 0) {
+        // Is v + m+ <= 10^(e-1) too? Compare 10 (r + m+) with s.
+        BigNat r10 = r, mp10 = mp;
+        r10.mulSmall(10);
+        mp10.mulSmall(10);
+        if (BigNat::compareSum(r10, mp10, s) <= 0) {
+            r = std::move(r10);
+            mp = std::move(mp10);
+            mm.mulSmall(10);
             --e;
             continue;
         }
@@ -471,28 +454,31 @@ Digits exactDigits(double v) {
     Digits out;
     out.e = e;
     for (;;) {
-        R = R.mulSmall(10);
-        MP = MP.mulSmall(10);
-        MM = MM.mulSmall(10);
+        r.mulSmall(10);
+        mp.mulSmall(10);
+        mm.mulSmall(10);
         int d = 0;
-        while (BigNat::compare(R, S) >= 0) {
-            R = R.sub(S);
+        while (BigNat::compare(r, s) >= 0) {
+            r.sub(s);
             ++d;
         }
-        const bool low = BigNat::compare(R, MM) < 0;
-        const bool high = BigNat::compare(R.add(MP), S) > 0;
+        const bool low = BigNat::compare(r, mm) < 0;
+        const bool high = BigNat::compareSum(r, mp, s) > 0;
         if (!low && !high) {
             out.d[out.n++] = static_cast<char>('0' + d);
             if (out.n >= 38) break;  // cannot happen for a double; guards the buffer
             continue;
         }
         int last;
-        if (low && !high)
+        if (low && !high) {
             last = d;
-        else if (high && !low)
+        } else if (high && !low) {
             last = d + 1;
-        else
-            last = BigNat::compare(R.shl(1), S) < 0 ? d : d + 1;
+        } else {
+            BigNat r2 = r;
+            r2.shiftLeft(1);
+            last = BigNat::compare(r2, s) < 0 ? d : d + 1;
+        }
         out.d[out.n++] = static_cast<char>('0' + last);
         break;
     }
@@ -535,53 +521,52 @@ bool onIntervalEnd(std::uint64_t D, int k, std::uint64_t bits) {
     return false;
 }
 
-// Whether v lies exactly halfway between D * 10^k and one of its neighbours
-// (D +- 1) * 10^k: there std::to_chars takes the even last digit and we take
-// the upper one. Possible only below 10^k = 1 (for k >= 0 the spacing of the
-// doubles near v is no wider than 10^k, so the two cannot both be inside).
-bool isTie(std::uint64_t D, int k, std::uint64_t bits) {
+// Whether v lies exactly halfway between D * 10^k and (D + 1) * 10^k: there
+// std::to_chars takes the even last digit D and we take the upper one. (When
+// v lies halfway below D, D is the upper one already.) Possible only for
+// k < 0: for k >= 0 the doubles near v are spaced no wider than 10^k, so two
+// texts 10^k apart cannot both be inside the interval.
+bool isTieBelowUpper(std::uint64_t D, int k, std::uint64_t bits) {
     if (k >= 0 || k < -27) return false;
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);
     const std::uint64_t M = biased == 0 ? frac : frac | (std::uint64_t{1} << 52);
     const int E = biased == 0 ? -1074 : biased - 1075;
-    // 2v * 10^-k = M * 5^-k * 2^(E + 1 - k) must be the odd number 2D +- 1.
+    // 2v * 10^-k = M * 5^-k * 2^(E + 1 - k) must be the odd number 2D + 1.
     const int tz = std::countr_zero(M);
     if (E + 1 - k + tz != 0) return false;
     unsigned __int128 lhs = M >> tz;
     for (int i = 0; i < -k; ++i) lhs *= 5;
-    const unsigned __int128 twoD = static_cast<unsigned __int128>(D) * 2;
-    return lhs == twoD + 1 || lhs == twoD - 1;
+    return lhs == static_cast<unsigned __int128>(D) * 2 + 1;
 }
 
 // The digits by the shortest form of std::to_chars, which agrees with the
 // exact generation except where a shorter text lies exactly on an interval
-// end, or where v lies exactly halfway between two shortest texts.
-Digits fastDigits(double v) {
-    char buf[40];
-    auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    Digits out;
-    const char* p = buf;
-    std::uint64_t D = 0;
-    while (p < r.ptr && *p != 'e') {
-        if (*p != '.') {
-            out.d[out.n++] = *p;
-            D = D * 10 + static_cast<std::uint64_t>(*p - '0');
-        }
-        ++p;
-    }
-    // p at 'e'
-    ++p;
-    bool neg = *p == '-';
-    ++p;
-    int x = 0;
-    for (; p < r.ptr; ++p) x = x * 10 + (*p - '0');
-    if (neg) x = -x;
-    out.e = x + 1;
-    const int k = x - (out.n - 1);
+// end (then the exact generation decides), and where v lies exactly halfway
+// between two shortest texts (then ours is the upper one).
+// v = D * 10^k with D the digits of std::to_chars' shortest form. Gives
+// false where that form is not ours (see above); `exact` then holds ours.
+bool shortestIsOurs(double v, std::uint64_t D, int k, Digits& exact) {
     const auto bits = std::bit_cast<std::uint64_t>(v);
-    if (onIntervalEnd(D, k, bits) || isTie(D, k, bits)) return exactDigits(v);
-    return out;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const int E = biased == 0 ? -1074 : biased - 1075;
+    if (E >= 1 && k >= 0 && k <= 23 && onIntervalEnd(D, k, bits)) {
+        exact = exactDigits(v);
+        return false;
+    }
+    if (k < 0 && k >= -27 && isTieBelowUpper(D, k, bits)) {
+        // The upper of the two nearest texts: D + 1.
+        char digits[24];
+        char* end = std::to_chars(digits, digits + sizeof digits, D + 1).ptr;
+        int n = static_cast<int>(end - digits);
+        exact.n = 0;
+        exact.e = k + n;
+        while (n > 1 && digits[n - 1] == '0') --n;
+        std::memcpy(exact.d, digits, static_cast<size_t>(n));
+        exact.n = n;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -635,7 +620,72 @@ std::string decimalTextWith(double x, Gen gen) {
 
 }  // namespace
 
-std::string decimalText(double x) { return decimalTextWith(x, fastDigits); }
+std::string decimalText(double x) {
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
+    const bool negative = std::signbit(x);
+    if (x == 0) return negative ? "-0.0" : "0.0";
+    const double v = std::fabs(x);
+
+    // The shortest form of std::to_chars, "d.ddde+XX" or "de-XXX".
+    char sci[40];
+    const char* end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
+    const char* ep = end - 3;
+    while (*ep != 'e') --ep;
+    int x10 = 0;
+    for (const char* p = ep + 2; p < end; ++p) x10 = x10 * 10 + (*p - '0');
+    if (ep[1] == '-') x10 = -x10;
+    const char* rest = sci + 2;  // the digits after the first
+    const int restLen = ep > sci + 1 ? static_cast<int>(ep - rest) : 0;
+    const int k = x10 - restLen;
+
+    // Where the shortest form may not be ours, decide by its digits.
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if ((biased >= 1076 && k >= 0 && k <= 23) || (k < 0 && k >= -27)) {
+        std::uint64_t D = static_cast<std::uint64_t>(sci[0] - '0');
+        for (int i = 0; i < restLen; ++i) D = D * 10 + static_cast<std::uint64_t>(rest[i] - '0');
+        Digits exact;
+        if (!shortestIsOurs(v, D, k, exact)) return formatDigits(negative, exact);
+    }
+
+    char buf[48];
+    char* o = buf;
+    if (negative) *o++ = '-';
+    const int e = x10 + 1;  // v = 0.d1d2... * 10^e
+    if (e >= 0 && e <= 7) {
+        const int n = 1 + restLen;
+        if (e == 0) {
+            *o++ = '0';
+            *o++ = '.';
+            *o++ = sci[0];
+            std::memcpy(o, rest, static_cast<size_t>(restLen));
+            o += restLen;
+        } else {
+            *o++ = sci[0];
+            for (int i = 1; i < e; ++i) *o++ = i < n ? rest[i - 1] : '0';
+            *o++ = '.';
+            if (n > e) {
+                std::memcpy(o, rest + (e - 1), static_cast<size_t>(n - e));
+                o += n - e;
+            } else {
+                *o++ = '0';
+            }
+        }
+    } else {
+        *o++ = sci[0];
+        *o++ = '.';
+        if (restLen > 0) {
+            std::memcpy(o, rest, static_cast<size_t>(restLen));
+            o += restLen;
+        } else {
+            *o++ = '0';
+        }
+        *o++ = 'e';
+        o = std::to_chars(o, buf + sizeof buf, x10).ptr;
+    }
+    return std::string(buf, o);
+}
 
 std::string detail::decimalTextExact(double x) { return decimalTextWith(x, exactDigits); }
 

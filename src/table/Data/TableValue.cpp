@@ -75,7 +75,11 @@ std::string showList(const std::vector<TableValue>& vs, const std::string& rest)
     std::vector<std::string> texts;
     texts.reserve(vs.size());
     for (const auto& v : vs) texts.push_back(show(v));
-    return "[" + implode<std::string>(";", texts) + "]" + rest;
+    std::string out = "[";
+    out += implode<std::string>(";", texts);
+    out += ']';
+    out += rest;
+    return out;
 }
 
 // ---- conversions to a cell --------------------------------------------------------

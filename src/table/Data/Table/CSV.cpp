@@ -110,16 +110,24 @@ std::string showsPrec(int d, const CsvToken& t, const std::string& rest) {
         case CsvToken::Kind::CsvSeparator: body = "CsvSeparator"; break;
         case CsvToken::Kind::CsvNewLine: body = "CsvNewLine"; break;
         case CsvToken::Kind::CsvChar:
-            body = "CsvChar '" + litChar(t.text()) + "'";
+            body = "CsvChar '";
+            body += litChar(t.text());
+            body += '\'';
             wrap = d >= 11;
             break;
         case CsvToken::Kind::CsvQuoted:
-            body = "CsvQuoted \"" + litText(t.text()) + "\"";
+            body = "CsvQuoted \"";
+            body += litText(t.text());
+            body += '"';
             wrap = d >= 11;
             break;
     }
-    if (wrap) return "(" + body + ")" + rest;
-    return body + rest;
+    std::string out;
+    if (wrap) out += '(';
+    out += body;
+    if (wrap) out += ')';
+    out += rest;
+    return out;
 }
 
 std::string show(const CsvToken& t) { return showsPrec(0, t, std::string()); }
@@ -128,7 +136,11 @@ std::string showList(const std::vector<CsvToken>& ts, const std::string& rest) {
     std::vector<std::string> parts;
     parts.reserve(ts.size());
     for (const auto& t : ts) parts.push_back(show(t));
-    return "[" + implode<std::string>(",", parts) + "]" + rest;
+    std::string out = "[";
+    out += implode<std::string>(",", parts);
+    out += ']';
+    out += rest;
+    return out;
 }
 
 // ---- tokens -------------------------------------------------------------------------------
