@@ -87,6 +87,11 @@ using BofRecord = std::variant<
 // The payload decoder sees the payload alone and never reads past it.
 Parsed<BofRecord> readBofRecord(ByteString input);
 
+// A note for walks over a sheet: a worksheet substream can hold a nested
+// substream, BOF to EOF, for a chart embedded in the sheet; its NUMBER and
+// LABEL records are the chart's cached data at the chart's own positions,
+// and its EOF is not the sheet's.
+//
 // The same decoder for a walk over many records: decodes the record at the
 // front of `stream` into `out` and moves `stream` past it. On a failure both
 // are left as they were. Reusing one `out` for a run of cell records saves
