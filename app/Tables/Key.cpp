@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "table/Data/NumberText.h"
+#include "table/Tools.h"
+#include "xls/Data/Table/XLS.h"
 
 namespace svx {
 
@@ -67,9 +69,7 @@ std::optional<std::int64_t> openingCode(const TableRow& row) {
     if (row.empty()) return std::nullopt;
     const std::string text = show(row.front());
     if (!std::string_view(text).starts_with(kOpening)) return std::nullopt;
-    // The rest must be exactly one integer: the cell reader's whole-text rule
-    // for integers, the same as the text-to-integer helper.
-    return fromTableValue<std::int64_t>(TableValue::TString(std::string_view(text).substr(kOpening.size())));
+    return toInt(text.substr(kOpening.size()));
 }
 
 bool isHeadingRow(const TableRow& row) {
@@ -79,6 +79,12 @@ bool isHeadingRow(const TableRow& row) {
 std::optional<double> onsetOf(const TableRow& row) {
     if (row.empty()) return std::nullopt;
     return fromTableValue<double>(row.front());
+}
+
+std::optional<Table> firstSheetOf(const std::string& path) {
+    std::vector<Table> sheets = fromFailableIO(decodeXlsIO(path));
+    if (sheets.empty()) return std::nullopt;
+    return std::move(sheets.front());
 }
 
 }  // namespace detail

@@ -1,5 +1,7 @@
 #include "Tables/Script.h"
 
+#include "xls/Data/Table/XLS.h"
+
 namespace svx {
 
 namespace {
@@ -70,6 +72,8 @@ Failable<SubjectList> scriptsFromTables(const Failable<std::vector<Table>>& tabl
     }
     return fail(kNoHead);
 }
+
+Failable<SubjectList> loadScripts(const std::string& path) { return scriptsFromTables(decodeXlsIO(path)); }
 
 std::optional<std::string> firstNonBlank(const std::vector<std::string>& cells) {
     for (const std::string& c : cells)
