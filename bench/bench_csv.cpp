@@ -1,5 +1,7 @@
 // readTable and writeTable of the CSV format on a table of about 50 MB of
-// numeric text cells (20 columns of lab-style numbers with a decimal comma).
+// numeric text cells, 20 columns with a decimal comma: argument 0 holds
+// lab-style numbers with four decimals ("-123,4567"), argument 1 full-precision
+// doubles as computed values are written ("-123,45678901234568").
 // The file is made in a temporary folder when the benchmark starts and
 // removed at the end. Besides the speed, each benchmark reports the peak
 // memory its operation added, as a multiple of the file size
@@ -35,11 +37,11 @@ const fs::path& folder() {
     return dir;
 }
 
-std::string inputPath() { return (folder() / "numbers.csv").string(); }
+std::string inputPath(int kind) { return (folder() / ("numbers" + std::to_string(kind) + ".csv")).string(); }
 
-// The numbers as a lab's export holds them, e.g. "-123,4567" or "0,85".
-size_t makeInput() {
-    static size_t size = 0;
+size_t makeInput(int kind) {
+    static size_t sizes[2] = {0, 0};
+    size_t& size = sizes[kind];
     if (size) return size;
     std::mt19937_64 rng(1);
     std::uniform_real_distribution<double> value(-1000, 1000);
@@ -48,12 +50,12 @@ size_t makeInput() {
     while (text.size() < kTargetBytes) {
         for (int c = 0; c < 20; ++c) {
             if (c) text += ';';
-            const double x = std::round(value(rng) * 1e4) / 1e4;
+            const double x = kind == 0 ? std::round(value(rng) * 1e4) / 1e4 : value(rng);
             text += svx::csvCellText(svx::TableValue::TReal(x));
         }
         text += "\r\n";
     }
-    std::ofstream(inputPath(), std::ios::binary) << text;
+    std::ofstream(inputPath(kind), std::ios::binary) << text;
     size = text.size();
     return size;
 }
@@ -85,12 +87,13 @@ long resetPeak() {
 }
 
 void BM_ReadTable(benchmark::State& state) {
-    const size_t bytes = makeInput();
+    const int kind = static_cast<int>(state.range(0));
+    const size_t bytes = makeInput(kind);
     double ratio = 0;
     size_t rows = 0;
     for (auto _ : state) {
         const long before = resetPeak();
-        auto t = svx::readTable(svx::CSV{}, inputPath());
+        auto t = svx::readTable(svx::CSV{}, inputPath(kind));
         const long peak = kib("VmHWM:");
         ratio = std::max(ratio, static_cast<double>(peak - before) * 1024.0 / static_cast<double>(bytes));
         rows = t.value().size();
@@ -103,8 +106,9 @@ void BM_ReadTable(benchmark::State& state) {
 }
 
 void BM_WriteTable(benchmark::State& state) {
-    const size_t bytes = makeInput();
-    const svx::Table table = svx::readTable(svx::CSV{}, inputPath()).value();
+    const int kind = static_cast<int>(state.range(0));
+    const size_t bytes = makeInput(kind);
+    const svx::Table table = svx::readTable(svx::CSV{}, inputPath(kind)).value();
     const std::string out = (folder() / "out.csv").string();
     double ratio = 0;
     for (auto _ : state) {
@@ -120,8 +124,8 @@ void BM_WriteTable(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ReadTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_WriteTable)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadTable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_WriteTable)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

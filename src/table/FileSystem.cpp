@@ -1,9 +1,11 @@
 #include "table/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -102,17 +104,28 @@ std::string decodeCp1252(std::string_view s) {
     return out;
 }
 
-// CR LF -> LF in place.
-void dropCrBeforeLf(std::string& s) {
-    const size_t first = s.find("\r\n");
-    if (first == std::string::npos) return;
-    size_t out = first;
-    for (size_t i = first; i < s.size(); ++i) {
-        if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n') continue;
-        s[out++] = s[i];
+// CR LF -> LF in place; gives the new length.
+size_t dropCrBeforeLf(char* s, size_t n) {
+    const void* cr = std::memchr(s, '\r', n);
+    if (!cr) return n;
+    size_t out = static_cast<size_t>(static_cast<const char*>(cr) - s);
+    size_t i = out;
+    while (i < n) {
+        // Copy the stretch up to the next CR, then decide about the CR.
+        const void* next = std::memchr(s + i, '\r', n - i);
+        const size_t stop = next ? static_cast<size_t>(static_cast<const char*>(next) - s) : n;
+        if (stop > i) {
+            std::memmove(s + out, s + i, stop - i);
+            out += stop - i;
+        }
+        if (stop >= n) break;
+        if (!(stop + 1 < n && s[stop + 1] == '\n')) s[out++] = '\r';
+        i = stop + 1;
     }
-    s.resize(out);
+    return out;
 }
+
+void dropCrBeforeLf(std::string& s) { s.resize(dropCrBeforeLf(s.data(), s.size())); }
 
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -184,6 +197,104 @@ std::string decodeTextBytes(std::string bytes) {
 }
 
 std::string readTextFile(const std::string& path) { return decodeTextBytes(readFileBytes(path)); }
+
+// ---- text buffers ------------------------------------------------------------------
+
+TextBuffer TextBuffer::read(const std::string& path) {
+    TextBuffer b;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FileSystemError(path, systemReason(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+        // Folders fail, and anything but a non-empty regular file goes the plain way.
+        ::close(fd);
+        b.decoded_ = readTextFile(path);
+        b.text_ = b.decoded_;
+        return b;
+    }
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const auto size = static_cast<size_t>(st.st_size);
+    b.mapSize_ = (size + page - 1) / page * page;
+    void* m = ::mmap(nullptr, b.mapSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (m == MAP_FAILED) {
+        const int err = errno;
+        ::close(fd);
+        throw FileSystemError(path, systemReason(err));
+    }
+    b.map_ = static_cast<char*>(m);
+    size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, b.map_ + got, size - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            throw FileSystemError(path, systemReason(err));  // b unmaps
+        }
+        if (n == 0) break;  // the file became shorter
+        got += static_cast<size_t>(n);
+    }
+    // A file that grew while it was read is read again the plain way.
+    char probe;
+    const ssize_t more = got == size ? ::read(fd, &probe, 1) : 0;
+    ::close(fd);
+    if (more > 0) {
+        b.unmap();
+        b.decoded_ = readTextFile(path);
+        b.text_ = b.decoded_;
+        return b;
+    }
+    if (!isValidUtf8(std::string_view(b.map_, got))) {
+        b.decoded_ = decodeTextBytes(std::string(b.map_, got));
+        b.unmap();
+        b.text_ = b.decoded_;
+        return b;
+    }
+    b.text_ = std::string_view(b.map_, dropCrBeforeLf(b.map_, got));
+    return b;
+}
+
+TextBuffer::TextBuffer(TextBuffer&& o) noexcept
+    : map_(o.map_), mapSize_(o.mapSize_), released_(o.released_), decoded_(std::move(o.decoded_)) {
+    text_ = map_ ? o.text_ : std::string_view(decoded_);
+    o.map_ = nullptr;
+    o.mapSize_ = 0;
+    o.text_ = {};
+}
+
+TextBuffer& TextBuffer::operator=(TextBuffer&& o) noexcept {
+    if (this != &o) {
+        unmap();
+        map_ = o.map_;
+        mapSize_ = o.mapSize_;
+        released_ = o.released_;
+        decoded_ = std::move(o.decoded_);
+        text_ = map_ ? o.text_ : std::string_view(decoded_);
+        o.map_ = nullptr;
+        o.mapSize_ = 0;
+        o.text_ = {};
+    }
+    return *this;
+}
+
+TextBuffer::~TextBuffer() { unmap(); }
+
+void TextBuffer::unmap() noexcept {
+    if (map_) ::munmap(map_, mapSize_);
+    map_ = nullptr;
+    mapSize_ = 0;
+    text_ = {};
+}
+
+void TextBuffer::releaseBefore(size_t offset) {
+    if (!map_) return;
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    const size_t upto = std::min(offset, text_.size()) / page * page;
+    if (upto <= released_) return;
+    // The pages read as zeros if touched again; the text before offset is not.
+    ::madvise(map_ + released_, upto - released_, MADV_DONTNEED);
+    released_ = upto;
+}
 
 // ---- writing ---------------------------------------------------------------------
 

@@ -40,6 +40,36 @@ std::string decodeTextBytes(std::string bytes);
 // readFileBytes, then decodeTextBytes.
 std::string readTextFile(const std::string& path);
 
+// The text of a text file (read as readTextFile reads it) in memory of its
+// own, which can be given back to the system from the front while the text
+// is consumed, so that a large file and what is built from it need not be
+// held in full at the same time.
+class TextBuffer {
+public:
+    // FileSystemError as readFileBytes.
+    static TextBuffer read(const std::string& path);
+
+    TextBuffer() = default;
+    TextBuffer(TextBuffer&& o) noexcept;
+    TextBuffer& operator=(TextBuffer&& o) noexcept;
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+    ~TextBuffer();
+
+    std::string_view text() const { return text_; }
+    // The text before `offset` is not used again: its memory may go back.
+    void releaseBefore(size_t offset);
+
+private:
+    void unmap() noexcept;
+
+    char* map_ = nullptr;  // an anonymous mapping, or null when the text is in `decoded_`
+    size_t mapSize_ = 0;
+    size_t released_ = 0;
+    std::string decoded_;
+    std::string_view text_;
+};
+
 // Writes a text file, every LF as CR LF, the text UTF-8 as given. The text
 // goes to a temporary file in the target's folder, which replaces the target
 // only when everything is written, so a failed write never leaves a

@@ -133,3 +133,21 @@ TEST_F(TextFiles, WritingThroughALinkReplacesItsTarget) {
     EXPECT_TRUE(fs::is_symlink(path("link.csv")));
     EXPECT_EQ(bytesOf("real.csv"), "new\r\n");
 }
+
+TEST_F(TextFiles, TextBuffersHoldTheTextAsReadTextFileReadsIt) {
+    const std::vector<std::string> contents = {"", "a\r\nb", std::string(70000, 'x') + "\r\n\xE4\r\n",
+                                               "\xC3\xA4\r\r\n" + std::string(9000, 'y')};
+    for (const auto& bytes : contents) {
+        putBytes("b.csv", bytes);
+        TextBuffer b = TextBuffer::read(path("b.csv"));
+        const std::string expected = readTextFile(path("b.csv"));
+        EXPECT_EQ(b.text(), expected);
+        TextBuffer moved = std::move(b);
+        EXPECT_EQ(moved.text(), expected);
+        // Giving back the front leaves the rest readable.
+        moved.releaseBefore(expected.size() / 2);
+        EXPECT_EQ(moved.text().substr(expected.size() / 2), expected.substr(expected.size() / 2));
+    }
+    EXPECT_THROW(TextBuffer::read(path("missing")), FileSystemError);
+    EXPECT_THROW(TextBuffer::read(dir_.string()), FileSystemError);
+}

@@ -261,7 +261,9 @@ constexpr std::array<bool, 256> kSpecial = [] {
 // text while it is one plain stretch; quoted runs move it to a buffer.
 class CsvAssembler {
 public:
-    explicit CsvAssembler(std::string_view s) : s_(s) {}
+    // With a buffer, the text before each finished line is given back to it
+    // now and then.
+    explicit CsvAssembler(std::string_view s, TextBuffer* buffer = nullptr) : s_(s), source_(buffer) {}
 
     Table run() {
         const size_t n = s_.size();
@@ -290,6 +292,10 @@ public:
                     i = (j + 1 < n && d[j + 1] == '\r') ? j + 2 : j + 1;
                 else
                     i = (j + 1 < n && d[j + 1] == '\n') ? j + 2 : j + 1;
+                if (source_ && i - released_ >= kReleaseStep) {
+                    source_->releaseBefore(i);
+                    released_ = i;
+                }
             }
         }
         // A last line without line end; a line end at the very end adds no line.
@@ -333,7 +339,11 @@ private:
         cellHasTokens_ = false;
     }
 
+    static constexpr size_t kReleaseStep = 4u << 20;
+
     std::string_view s_;
+    TextBuffer* source_;
+    size_t released_ = 0;
     Table table_;
     TableRow row_;
     std::string_view view_;
@@ -350,8 +360,8 @@ Table parseCsvText(std::string_view text) { return CsvAssembler(text).run(); }
 std::string tableExtension(CSV) { return csvExtension; }
 
 Failable<Table> readTable(CSV, const std::string& path) {
-    const std::string text = readTextFile(path);
-    return OK(parseCsvText(text));
+    TextBuffer text = TextBuffer::read(path);
+    return OK(CsvAssembler(text.text(), &text).run());
 }
 
 // ---- writing -----------------------------------------------------------------------------

@@ -294,3 +294,22 @@ TEST_F(CsvFiles, FileSystemFailuresCarryThePath) {
         }
     }
 }
+
+TEST_F(CsvFiles, LargeFilesReadLikeTheirText) {
+    // Well beyond the steps in which the reader gives memory back, with quoted
+    // runs spanning lines and CR LF line ends.
+    std::string bytes;
+    int i = 0;
+    while (bytes.size() < (11u << 20)) {
+        bytes += std::to_string(i) + ";\"quoted\r\nrun " + std::to_string(i) + "\";'x;y'\r\n";
+        if (i % 1000 == 0) bytes += "\r\n;;\r\n";
+        ++i;
+    }
+    putBytes("large.csv", bytes);
+    const auto t = readTable(CSV{}, path("large.csv"));
+    ASSERT_TRUE(t.isOK());
+    EXPECT_EQ(t.value(), parseCsvText(readTextFile(path("large.csv"))));
+    EXPECT_EQ(t.value()[1], TableRow{});
+    EXPECT_EQ(t.value()[2], (TableRow{B, B}));
+    EXPECT_EQ(t.value()[3], (TableRow{S("1"), S("quoted\nrun 1"), S("x;y")}));
+}
