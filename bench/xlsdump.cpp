@@ -98,22 +98,19 @@ int quiet(const std::string& path) {
 }
 
 int dump(const std::string& path) {
-    // The same steps as decodeXlsIO, keeping the sheet entries for the headers.
+    // The steps of decodeXlsIO, keeping the sheet entries for the headers.
     Failable<WorkBook> opened = xls_open(path, "UTF-8");
     if (opened.isFail()) {
         std::fprintf(stderr, "%s\n", opened.error().message().c_str());
         return 1;
     }
     const WorkBook& book = opened.value();
-    std::vector<Table> tables;
-    for (const Sheet& sheet : book.wb_sheets) {
-        Failable<WorkSheet> ws = xls_parseWorkSheet(book, sheet);
-        if (ws.isFail()) {
-            std::fprintf(stderr, "%s\n", ws.error().message().c_str());
-            return 1;
-        }
-        tables.push_back(ws_rows(std::move(ws).value()));
+    Failable<std::vector<Table>> decoded = decodeXlsWorkBook(book);
+    if (decoded.isFail()) {
+        std::fprintf(stderr, "%s\n", decoded.error().message().c_str());
+        return 1;
     }
+    const std::vector<Table>& tables = decoded.value();
     std::string out;
     for (std::size_t i = 0; i < tables.size(); ++i) {
         const Sheet& sheet = book.wb_sheets[i];

@@ -1,16 +1,19 @@
 // libFuzzer target over the .xls reader: any bytes must give an opened file
 // or a failure value, never a crash, a hang or unbounded memory.
 //
-// Today it opens the bytes as a compound file and reads every stream of its
-// directory by name (and the workbook streams by their usual names). To fuzz
-// a further layer, add its call on the opened file in `readAll`.
+// It opens the bytes as a compound file and reads every stream of its
+// directory by name (and the workbook streams by their usual names), then
+// reads the workbook into tables as decodeXlsIO does: the global records,
+// the shared strings and every sheet.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "xls/Data/Table/XLS.h"
 #include "xls/Data/XLS/Ole.h"
+#include "xls/Data/XLS/XlsFile.h"
 
 namespace {
 
@@ -26,6 +29,16 @@ void readAll(const svx::OLE2& ole) {
     }
 }
 
+void readTables(const svx::OLE2& ole) {
+    auto book = svx::xls_open_ole(ole, "UTF-8");
+    if (book.isFail()) {
+        (void)book.error().message();
+        return;
+    }
+    auto tables = svx::decodeXlsWorkBook(book.value());
+    if (tables.isFail()) (void)tables.error().message();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -36,5 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     readAll(ole.value());
+    readTables(ole.value());
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "xls/Data/XLS/Types/WorkBook.h"
 #include "xls/Data/XLS/Types/Worksheet.h"
 #include "xls/Data/XLS/XlsFile.h"
+#include "xls/Data/Table/XLS.h"
 
 namespace svx {
 namespace {
@@ -336,6 +337,38 @@ TEST(ParseWorkSheet, TooWideSheetsFail) {
         ASSERT_TRUE(r.isFail());
         EXPECT_NE(r.error().message().find("Sheet too wide"), std::string::npos) << r.error().message();
     }
+}
+
+// The cells of all sheets of a workbook are bounded by the size of its
+// stream: many sheet entries that name one substream with a far cell cannot
+// multiply the memory.
+TEST(ParseWorkSheet, AllSheetsTogetherStayWithinTheBudget) {
+    OneSheet small = oneSheet(cat({number(0, 0, 1.0), number(3, 2, 2.0)}));
+    EXPECT_TRUE(xls_parseWorkSheetWithin(small.book, small.sheet, 12).isOK());
+    auto over = xls_parseWorkSheetWithin(small.book, small.sheet, 11);
+    ASSERT_TRUE(over.isFail());
+    EXPECT_EQ(over.error().message().rfind("Workbook too large", 0), 0u) << over.error().message();
+
+    const Bytes far = cat({bof(0x0600, 0x10), rowRecord(65535, 0, 256), eof()});
+    std::vector<SheetSpec> sheets(40, SheetSpec{"S", {}});
+    sheets[0].records = far;
+    Bytes stream = workbookStream(bof(0x0600, 5), sheets);
+    auto wb = xls_parseWorkBook(emptyWorkbook("UTF-8", ByteString(), ByteString(), bytes(stream)));
+    ASSERT_TRUE(wb.isOK());
+    WorkBook book = wb.value();
+    for (Sheet& s : book.wb_sheets) s.sheet_filepos = book.wb_sheets[0].sheet_filepos;
+    EXPECT_EQ(xls_cellBudget(book), 65536 * 257 + 16 * book.wb_data.length());
+    {
+        // One sheet of the largest size reads on its own ...
+        auto one = xls_parseWorkSheet(book, book.wb_sheets[0]);
+        ASSERT_TRUE(one.isOK());
+        EXPECT_EQ(one.value().ws_rowcount, 65535);
+        EXPECT_EQ(one.value().ws_colcount, 256);
+    }
+    // ... but forty of them do not.
+    auto all = decodeXlsWorkBook(book);
+    ASSERT_TRUE(all.isFail());
+    EXPECT_EQ(all.error().message().rfind("Workbook too large", 0), 0u) << all.error().message();
 }
 
 }  // namespace

@@ -16,11 +16,16 @@ bool isTableValid(XLS tag, const std::string& path) { return isTableNameValid(ta
 Failable<std::vector<Table>> decodeXlsIO(const std::string& path) {
     Failable<WorkBook> opened = xls_open(path, "UTF-8");
     if (opened.isFail()) return Fail(opened.error());
-    const WorkBook& book = opened.value();
+    return decodeXlsWorkBook(opened.value());
+}
+
+Failable<std::vector<Table>> decodeXlsWorkBook(const WorkBook& book) {
     std::vector<Table> tables;
+    std::int64_t budget = xls_cellBudget(book);
     for (const Sheet& sheet : book.wb_sheets) {
-        Failable<WorkSheet> decoded = xls_parseWorkSheet(book, sheet);
+        Failable<WorkSheet> decoded = xls_parseWorkSheetWithin(book, sheet, budget);
         if (decoded.isFail()) return Fail(decoded.error());
+        budget -= (decoded.value().ws_rowcount + 1) * (decoded.value().ws_colcount + 1);
         tables.push_back(ws_rows(std::move(decoded).value()));
     }
     return OK(std::move(tables));

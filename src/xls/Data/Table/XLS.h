@@ -30,6 +30,11 @@ bool isTableValid(XLS, const std::string& path);
 // its own failure. A file that cannot be read raises FileSystemError.
 Failable<std::vector<Table>> decodeXlsIO(const std::string& path);
 
+struct WorkBook;
+// The tables of an opened workbook, as decodeXlsIO gives them (its steps
+// after the opening). All sheets together stay within xls_cellBudget.
+Failable<std::vector<Table>> decodeXlsWorkBook(const WorkBook& book);
+
 // decodeXlsIO, then f on the tables; f returns a Failable.
 template <class F>
 auto withXlsIO(const std::string& path, F&& f) -> decltype(f(std::declval<const std::vector<Table>&>())) {

@@ -98,7 +98,15 @@ Failable<WorkBook> xls_open_ole(const OLE2& ole, const std::string& charset) {
     return book;
 }
 
+std::int64_t xls_cellBudget(const WorkBook& workbook) {
+    return 65536 * (maxColumnIndex + 1) + 16 * workbook.wb_data.length();
+}
+
 Failable<WorkSheet> xls_parseWorkSheet(const WorkBook& workbook, const Sheet& sheet) {
+    return xls_parseWorkSheetWithin(workbook, sheet, xls_cellBudget(workbook));
+}
+
+Failable<WorkSheet> xls_parseWorkSheetWithin(const WorkBook& workbook, const Sheet& sheet, std::int64_t maxCells) {
     using Kind = SheetRecord::Kind;
     // First walk: the extent, the highest row and column any record names.
     std::int64_t lastRow = 0;
@@ -132,6 +140,9 @@ Failable<WorkSheet> xls_parseWorkSheet(const WorkBook& workbook, const Sheet& sh
     if (lastCol > maxColumnIndex)
         return fail("Sheet too wide: highest column index " + std::to_string(lastCol) + " is above " +
                     std::to_string(maxColumnIndex));
+    if ((lastRow + 1) * (lastCol + 1) > maxCells)
+        return fail("Workbook too large: its sheets would hold more than " + std::to_string(xls_cellBudget(workbook)) +
+                    " cells");
 
     // Second walk: the cells, in stream order, into the grid. The first
     // record to name a position keeps it.

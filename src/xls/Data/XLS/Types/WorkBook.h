@@ -51,14 +51,13 @@ ByteString workBookDataFrom(const WorkBook& workbook, std::int64_t position);
 template <class Visit>
 Failable<Unit> workBookVisitBofStream(const WorkBook& workbook, std::int64_t position, Visit&& visit) {
     ByteString rest = workBookDataFrom(workbook, position);
+    BofRecord record;
     for (;;) {
-        Parsed<BofRecord> r = readBofRecord(std::move(rest));
-        if (r.isFail()) return Fail(ErrorCause::StackInfo("workBookWithBofStream", r.error()));
-        auto& [next, record] = r.value();
+        Failable<Unit> next = nextBofRecord(rest, record);
+        if (next.isFail()) return Fail(ErrorCause::StackInfo("workBookWithBofStream", next.error()));
         Failable<Unit> s = visit(static_cast<const BofRecord&>(record));
         if (s.isFail()) return Fail(ErrorCause::StackInfo("workBookWithBofStream", s.error()));
         if (bofIsEof(record)) return OK();
-        rest = std::move(next);
     }
 }
 
