@@ -57,11 +57,22 @@ std::string fileOf(const std::string& subject, const std::string& mask) {
     return kDir + subject + "/" + subject + "_" + mask + ".xls";
 }
 
-std::string tempFile(const std::string& name, const std::string& bytes) {
-    const auto path = std::filesystem::temp_directory_path() / ("svx-subject-" + name);
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path.string();
-}
+// A file of the given bytes in the temporary folder, removed with the test.
+class TempFile {
+public:
+    TempFile(const std::string& name, const std::string& bytes)
+        : path_(std::filesystem::temp_directory_path() / ("svx-subject-" + name)) {
+        std::ofstream(path_, std::ios::binary) << bytes;
+    }
+    ~TempFile() {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    std::string path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
 
 // Keys in the order the NonEDA table uses them: by onset, stable.
 std::vector<Key> byOnset(std::vector<Key> keys) {
@@ -110,11 +121,12 @@ TEST(SubjectFixtureTest, SubjectListsThatCannotBeRead) {
     };
     const std::string notXls = "Datei ist keine .XLS Datei.";
     const std::string noHead = "Startzeile 'Proband | Reihenfolge ...' nicht gefunden";
+    const TempFile empty("empty.xls", ""), garbage("garbage.xls", std::string(4096, '\xff'));
     const std::vector<Case> cases = {
         {kDir + "variants/list-not-xls.xls", notXls},
         {kDir + "variants/list-truncated.xls", notXls},
-        {tempFile("empty.xls", ""), notXls},
-        {tempFile("garbage.xls", std::string(4096, '\xff')), notXls},
+        {empty.path(), notXls},
+        {garbage.path(), notXls},
         {kDir + "variants/list-no-proband.xls", noHead},
         {fileOf("VP07", "Startle1"), noHead},  // a key table chosen by mistake
     };
@@ -240,8 +252,9 @@ TEST(SubjectFixtureTest, NaNOnsetsAreKeptSortedLastAndNeverFound) {
 }
 
 TEST(SubjectFixtureTest, KeyTablesThatCannotBeRead) {
+    const TempFile empty("empty-keys.xls", "");
     for (const std::string& path : {kDir + "variants/keys-truncated.xls", kDir + "variants/list-not-xls.xls",
-                                    tempFile("empty-keys.xls", "")}) {
+                                    empty.path()}) {
         try {
             loadKeyTable(baseRow, path);
             ADD_FAILURE() << "no failure for " << path;
