@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -288,5 +289,52 @@ TEST(DecimalText, FastPathAgreesWithExactArithmeticAndReadsBack) {
         check(std::nextafter(base, 0));
         check(std::nextafter(base, 1e300));
         check(std::pow(10.0, -p));
+    }
+}
+
+TEST(ReadDecimalText, AgreesWithCorrectRoundingOnRandomDecimalForms) {
+    // Texts of many shapes (leading zeros, long fractions, exponents) against
+    // std::from_chars, which rounds correctly; and any text at all is read
+    // without harm by both readers.
+    std::mt19937_64 rng(99);
+    auto digits = [&](size_t n) {
+        std::string s;
+        for (size_t i = 0; i < n; ++i) s += static_cast<char>('0' + rng() % 10);
+        return s;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::string t = digits(1 + rng() % 25);
+        if (rng() % 2) {
+            t += '.';
+            t += digits(1 + rng() % 30);
+        }
+        if (rng() % 2) {
+            t += rng() % 2 ? "e-" : "e";
+            t += std::to_string(rng() % 340);
+        }
+        double expected = 0;
+        const auto r = std::from_chars(t.data(), t.data() + t.size(), expected);
+        const auto rs = readDecimalText(t);
+        ASSERT_EQ(rs.size(), 1u) << t;
+        ASSERT_EQ(rs[0].rest, "") << t;
+        if (r.ec == std::errc())
+            ASSERT_EQ(bitsOf(rs[0].value), bitsOf(expected)) << t;
+        else
+            ASSERT_TRUE(rs[0].value == 0 || std::isinf(rs[0].value)) << t;
+    }
+    const std::string alphabet = "0123456789.eE+-()xXoO NaInfity_'\xC2\xA0";
+    for (int i = 0; i < 20000; ++i) {
+        std::string t(rng() % 12, ' ');
+        for (char& c : t) c = alphabet[rng() % alphabet.size()];
+        const auto a = readIntegerText(t);
+        const auto b = readDecimalText(t);
+        ASSERT_LE(a.size(), 1u);
+        ASSERT_LE(b.size(), 1u);
+        // Whatever the integer reader reads, the decimal reader reads as the same number.
+        if (!a.empty()) {
+            ASSERT_EQ(b.size(), 1u) << t;
+            EXPECT_EQ(b[0].value, static_cast<double>(a[0].value)) << t;
+            EXPECT_EQ(b[0].rest, a[0].rest) << t;
+        }
     }
 }

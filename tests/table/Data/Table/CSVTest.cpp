@@ -31,7 +31,13 @@ std::string showRows(const Table& t) {
         out += "(";
         for (size_t i = 0; i < row.size(); ++i) {
             if (i) out += ", ";
-            out += row[i].isBlank() ? "TBlank" : "<" + show(row[i]) + ">";
+            if (row[i].isBlank()) {
+                out += "TBlank";
+            } else {
+                out += '<';
+                out += show(row[i]);
+                out += '>';
+            }
         }
         out += ")";
     }
