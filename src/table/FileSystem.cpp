@@ -318,6 +318,12 @@ TextFileWriter::TextFileWriter(std::string path) : path_(std::move(path)), targe
     // A file that may not be written is not replaced either.
     if (exists && ::access(target_.c_str(), W_OK) != 0) throw FileSystemError(path_, systemReason(errno));
 
+    if (exists && !S_ISREG(st.st_mode)) {
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd_ < 0) throw FileSystemError(path_, systemReason(errno));
+        buffer_.reserve(kWriteChunk + 2);
+        return;
+    }
     const std::string folder = folderOf(target_);
     std::string base = ".";
     base += nameOf(target_);
@@ -341,7 +347,7 @@ void TextFileWriter::discard() noexcept {
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
-        ::unlink(temp_.c_str());
+        if (!temp_.empty()) ::unlink(temp_.c_str());
     }
 }
 
@@ -379,6 +385,12 @@ void TextFileWriter::flush() {
 void TextFileWriter::commit() {
     if (fd_ < 0) throw FileSystemError(path_, systemReason(EBADF));
     flush();
+    if (temp_.empty()) {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) throw FileSystemError(path_, systemReason(errno));
+        return;
+    }
     if (::fsync(fd_) != 0) failWith(errno);
     const int fd = fd_;
     fd_ = -1;

@@ -73,8 +73,9 @@ private:
 // Writes a text file, every LF as CR LF, the text UTF-8 as given. The text
 // goes to a temporary file in the target's folder, which replaces the target
 // only when everything is written, so a failed write never leaves a
-// half-written file behind. A missing folder is not created. Failures raise
-// FileSystemError with the target path.
+// half-written file behind. A missing folder is not created. A target that
+// exists and is no regular file (a device, a pipe) is written to directly.
+// Failures raise FileSystemError with the target path.
 class TextFileWriter {
 public:
     explicit TextFileWriter(std::string path);
@@ -94,7 +95,7 @@ private:
 
     std::string path_;    // as the caller gave it
     std::string target_;  // the file that is replaced (a symbolic link followed)
-    std::string temp_;
+    std::string temp_;    // empty when writing straight to a device or pipe
     int fd_ = -1;
     std::string buffer_;
 };

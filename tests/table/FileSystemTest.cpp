@@ -151,3 +151,10 @@ TEST_F(TextFiles, TextBuffersHoldTheTextAsReadTextFileReadsIt) {
     EXPECT_THROW(TextBuffer::read(path("missing")), FileSystemError);
     EXPECT_THROW(TextBuffer::read(dir_.string()), FileSystemError);
 }
+
+TEST_F(TextFiles, DevicesAreWrittenToNotReplaced) {
+    writeTextFile("/dev/null", "x\n");
+    struct stat st {};
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
