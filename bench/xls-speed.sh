@@ -61,15 +61,19 @@ if [ -z "$driver" ]; then
     driver="$root/build-bench/bench/xlsdump"
 fi
 
-# Best wall time of $runs runs and the peak resident memory of that run.
+# Best wall time of $runs runs (milliseconds from date) and the peak resident
+# memory of that run.
 measure() {
-    local best="" mem="" out
+    local best="" mem="" tmp start end t
+    tmp=$(mktemp)
     for _ in $(seq "$runs"); do
-        out=$( { /usr/bin/time -f "%e %M" "$@" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-        set -- "$@"
-        local t=${out% *} m=${out#* }
-        if [ -z "$best" ] || awk "BEGIN{exit !($t < $best)}"; then best=$t; mem=$m; fi
+        start=$(date +%s%N)
+        /usr/bin/time -o "$tmp" -f "%M" "$@" >/dev/null 2>&1
+        end=$(date +%s%N)
+        t=$(awk -v a="$start" -v b="$end" 'BEGIN{printf "%.3f", (b - a) / 1e9}')
+        if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN{exit !(a < b)}'; then best=$t; mem=$(tail -1 "$tmp"); fi
     done
+    rm -f "$tmp"
     echo "$best $mem"
 }
 
@@ -82,7 +86,7 @@ for f in numbers strings; do
     for pair in "ours:$ours" "xls2csv:$cat" "xlrd:$xlrd"; do
         name=${pair%%:*}
         vals=${pair#*:}
-        printf '%-12s %-10s %10s %12.1f\n' "$f.xls" "$name" "${vals% *}" "$(awk "BEGIN{print ${vals#* }/1024}")"
+        printf '%-12s %-10s %10s %12.1f\n' "$f.xls" "$name" "${vals% *}" "$(awk -v k="${vals#* }" 'BEGIN{print k/1024}')"
     done
     awk -v o="${ours% *}" -v c="${cat% *}" -v x="${xlrd% *}" \
         'BEGIN{printf "%-12s ours is %.1fx faster than xls2csv, %.1fx faster than xlrd\n", "", c/o, x/o}'

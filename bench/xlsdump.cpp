@@ -10,11 +10,13 @@
 //
 //   xlsdump FILE.xls          every sheet
 //   xlsdump --quiet FILE.xls  only reads the file into tables (as every
-//                             loader of the program does) and prints the
-//                             number of sheets and cells; for timing
+//                             loader of the program does), prints the
+//                             number of sheets and cells and ends without
+//                             freeing the tables; for timing
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -94,7 +96,10 @@ int quiet(const std::string& path) {
     for (const Table& t : tables.value())
         for (const TableRow& row : t) cells += row.size();
     std::printf("sheets=%zu cells=%zu\n", tables.value().size(), cells);
-    return 0;
+    // The timing is of reading the workbook into tables; the tables are left
+    // to the end of the process instead of being taken apart cell by cell.
+    std::fflush(stdout);
+    std::_Exit(0);
 }
 
 int dump(const std::string& path) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include "table/FileSystem.h"
@@ -33,6 +34,17 @@ std::uint32_t le32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
+// Large buffers are filled once, front to back; backing them with huge
+// pages where the system offers them saves most of the page faults of the
+// first touch, which dominate reading a large workbook.
+void adviseHugePages(void* p, std::size_t n) {
+    constexpr std::uintptr_t huge = std::uintptr_t{1} << 21;
+    if (n < 2 * huge) return;
+    const auto from = (reinterpret_cast<std::uintptr_t>(p) + huge - 1) & ~(huge - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(huge - 1);
+    if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 ByteString readWholeFile(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) throw FileSystemError(path, std::error_code(errno, std::generic_category()));
@@ -41,8 +53,11 @@ ByteString readWholeFile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     std::size_t have = 0;
     struct stat st;
-    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        adviseHugePages(bytes.data(), bytes.capacity());
         bytes.resize(static_cast<std::size_t>(st.st_size));
+    }
     for (;;) {
         if (have == bytes.size()) bytes.resize(have + (1 << 16));
         const std::size_t n = std::fread(bytes.data() + have, 1, bytes.size() - have, f);

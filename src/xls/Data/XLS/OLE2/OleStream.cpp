@@ -37,8 +37,13 @@ Failable<ByteString> readRegular(const OLE2& ole, std::int64_t start, std::int64
     if (start < 0) return fail("Unable to read sector #" + std::to_string(start));
     const std::int64_t sectors = ole2_sectorCount(ole);
     const std::int64_t needed = size / lsector + (size % lsector != 0);
-    std::vector<std::uint8_t> out;
-    out.reserve(static_cast<std::size_t>(std::min(needed, sectors) * lsector));
+    std::vector<ByteString> pieces;
+    pieces.reserve(static_cast<std::size_t>(std::min(needed, sectors)));
+    // A stream whose sectors follow one another in the file (as most
+    // writers store it) is handed out as a view of the file's bytes rather
+    // than a copy: no second buffer of the stream's size.
+    const auto base = reinterpret_cast<std::uintptr_t>(ole.ole2_buffer.data());
+    bool inPlace = start < sectors;
     std::int64_t remaining = size;
     std::int64_t current = start;
     std::int64_t steps = 0;
@@ -47,13 +52,21 @@ Failable<ByteString> readRegular(const OLE2& ole, std::int64_t start, std::int64
         SVX_TRY(ByteString sector, sectorRead(ole, current));
         if (++steps > sectors) return chainTooLong();
         SVX_TRY(std::int64_t next, arrayAt(ole.ole2_secID, current));
-        out.insert(out.end(), sector.begin(), sector.end());
+        inPlace = inPlace && reinterpret_cast<std::uintptr_t>(sector.data()) ==
+                                 base + static_cast<std::uintptr_t>(sectorPos(start) + (steps - 1) * lsector);
+        pieces.push_back(std::move(sector));
         remaining -= lsector;
-        if (remaining <= 0) return OK(ByteString(std::move(out)));
+        if (remaining <= 0) break;
         if (next == endOfChain) return fail("End of Chain");
         if (next < 0) return fail("Unable to read sector #" + std::to_string(next));
         current = next;
     }
+    const auto total = static_cast<std::size_t>(steps * lsector);
+    if (inPlace) return OK(ole.ole2_buffer.slice(static_cast<std::size_t>(sectorPos(start)), total));
+    std::vector<std::uint8_t> out;
+    out.reserve(total);
+    for (const ByteString& p : pieces) out.insert(out.end(), p.begin(), p.end());
+    return OK(ByteString(std::move(out)));
 }
 
 Failable<ByteString> readShort(const OLE2& ole, std::int64_t bufsize, std::int64_t start, std::int64_t size) {

@@ -119,8 +119,13 @@ private:
 
 }  // namespace
 
-std::vector<std::string> parseSstStrings(const std::vector<ByteString>& pieces) {
+std::vector<std::string> parseSstStrings(const std::vector<ByteString>& pieces, std::int64_t expected) {
     std::vector<std::string> strings;
+    // Room for the count the table claims, as far as its bytes can hold
+    // strings (3 bytes at least each); it only spares growing the list.
+    std::size_t bytes = 0;
+    for (const ByteString& p : pieces) bytes += p.size();
+    if (expected > 0) strings.reserve(std::min(static_cast<std::size_t>(expected), bytes / 3));
     PieceCursor cur(pieces);
     for (;;) {
         std::uint16_t count = 0;
@@ -139,7 +144,7 @@ std::vector<std::string> parseSstStrings(const std::vector<ByteString>& pieces) 
 }
 
 Failable<SST> parseSST(SST sst) {
-    sst.sst_strings = parseSstStrings(sst.sst_buffer);
+    sst.sst_strings = parseSstStrings(sst.sst_buffer, sst.sst_numofstr);
     sst.sst_buffer.clear();
     sst.sst_buffer.shrink_to_fit();
     return OK(std::move(sst));

@@ -60,7 +60,9 @@ SST addSstContinue(SST sst, ByteString continuePayload);
 // whole (cut short, a length running past the end, characters needed where
 // no piece or an empty piece follows, or a single byte left in a piece where
 // a 16-bit character is due); the strings before it are the result.
-std::vector<std::string> parseSstStrings(const std::vector<ByteString>& pieces);
+// `expected`: the number of strings the table claims; it only sizes the list
+// up front, bounded by what the pieces can hold.
+std::vector<std::string> parseSstStrings(const std::vector<ByteString>& pieces, std::int64_t expected = 0);
 
 // The table with its strings parsed and no pieces left; always OK.
 Failable<SST> parseSST(SST sst);
