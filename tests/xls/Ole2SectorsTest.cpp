@@ -169,6 +169,8 @@ TEST(StreamReading, KnownSizeShortPath) {
     EXPECT_EQ(message(rs(64, 64)), "ole2s_readFullStream: fatpos 64 out-of-bounds for SSAT");
     EXPECT_EQ(message(rs(0, 64 * 4)), "ole2s_readFullStream: fatpos 4294967295 out-of-bounds for SSAT");
     EXPECT_EQ(message(rs(3, 65)), "ole2s_readFullStream: End of Chain");
+    for (std::int64_t negative : {std::int64_t{-1}, INT64_MIN})
+        EXPECT_EQ(message(rs(negative, 10)), "ole2s_readFullStream: readSSAT: Out of bounds: position");
 
     OLE2 noCount = ole;
     noCount.ole2_sSecIDCount = 0;

@@ -79,14 +79,16 @@ Failable<ByteString> readShort(const OLE2& ole, std::int64_t bufsize, std::int64
     std::int64_t current = start;
     std::int64_t steps = 0;
     for (;;) {
-        // Ids come from the file (0..4294967295), so id * 64 cannot overflow;
-        // a negative id falls to the read's position test.
-        if (current > container / lssector || current * lssector + bufsize > container)
+        // The offset current * 64 is formed only where it cannot overflow: an
+        // id beyond the container fails first, and a negative id reads at a
+        // negative position, which the read refuses.
+        if (current >= 0 && (current > container / lssector || current * lssector + bufsize > container))
             return fail("fatpos " + std::to_string(current) + " out-of-bounds for SSAT");
         if (current >= ole.ole2_sSecIDCount)
             return fail("Error: fatpos " + std::to_string(current) + " out-of-bounds for SSecID[" +
                         std::to_string(ole.ole2_sSecIDCount) + "]\n");
-        SVX_TRY(ByteString sector, readSSAT(ole, current * lssector, bufsize));
+        const std::int64_t position = current < 0 ? -1 : current * lssector;
+        SVX_TRY(ByteString sector, readSSAT(ole, position, bufsize));
         if (++steps > maxSteps) return chainTooLong();
         SVX_TRY(std::int64_t next, nextShortSectorId(ole, current));
         out.insert(out.end(), sector.begin(), sector.end());
