@@ -310,6 +310,11 @@ TEST(Ole2Directory, RootContainer) {
     ASSERT_TRUE(okTwo.isOK()) << message(okTwo);
     EXPECT_EQ(okTwo.value().ole2_sSAT.size(), 1024u);
 
+    // Decision: the container's sector count is bounded by the file.
+    DirEntry huge = root;
+    huge.size = 0xFFFFFFFFu;
+    EXPECT_EQ(message(open(withDirectory({huge}))), "ole2_read_body: loop: sector count 8388608 out-of-bounds");
+
     DirEntry zero = root;
     zero.size = 0;
     zero.start = 99;
