@@ -341,11 +341,15 @@ TEST(ParseWorkSheet, TooWideSheetsFail) {
 
 // The cells of all sheets of a workbook are bounded by the size of its
 // stream: many sheet entries that name one substream with a far cell cannot
-// multiply the memory.
+// multiply the memory, nor many entries of a long substream the time.
 TEST(ParseWorkSheet, AllSheetsTogetherStayWithinTheBudget) {
     OneSheet small = oneSheet(cat({number(0, 0, 1.0), number(3, 2, 2.0)}));
-    EXPECT_TRUE(xls_parseWorkSheetWithin(small.book, small.sheet, 12).isOK());
-    auto over = xls_parseWorkSheetWithin(small.book, small.sheet, 11);
+    SheetBudget enough{12, 1000};
+    EXPECT_TRUE(xls_parseWorkSheetWithin(small.book, small.sheet, enough).isOK());
+    EXPECT_EQ(enough.cells, 0);
+    EXPECT_LT(enough.bytes, 1000);
+    SheetBudget tooFew{11, 1000};
+    auto over = xls_parseWorkSheetWithin(small.book, small.sheet, tooFew);
     ASSERT_TRUE(over.isFail());
     EXPECT_EQ(over.error().message().rfind("Workbook too large", 0), 0u) << over.error().message();
 
@@ -357,7 +361,7 @@ TEST(ParseWorkSheet, AllSheetsTogetherStayWithinTheBudget) {
     ASSERT_TRUE(wb.isOK());
     WorkBook book = wb.value();
     for (Sheet& s : book.wb_sheets) s.sheet_filepos = book.wb_sheets[0].sheet_filepos;
-    EXPECT_EQ(xls_cellBudget(book), 65536 * 257 + 16 * book.wb_data.length());
+    EXPECT_EQ(xls_sheetBudget(book).cells, 65536 * 257 + 16 * book.wb_data.length());
     {
         // One sheet of the largest size reads on its own ...
         auto one = xls_parseWorkSheet(book, book.wb_sheets[0]);
@@ -369,6 +373,26 @@ TEST(ParseWorkSheet, AllSheetsTogetherStayWithinTheBudget) {
     auto all = decodeXlsWorkBook(book);
     ASSERT_TRUE(all.isFail());
     EXPECT_EQ(all.error().message().rfind("Workbook too large", 0), 0u) << all.error().message();
+}
+
+TEST(ParseWorkSheet, ManyEntriesOfOneLongSheetStayWithinTheBudget) {
+    Bytes records = bof(0x0600, 0x10);
+    const Bytes filler = blank(0, 0);
+    for (int i = 0; i < 4000; ++i) records.insert(records.end(), filler.begin(), filler.end());
+    records = cat({records, number(0, 0, 1.0), eof()});
+    std::vector<SheetSpec> sheets(400, SheetSpec{"S", {}});
+    sheets[0].records = records;
+    Bytes stream = workbookStream(bof(0x0600, 5), sheets);
+    WorkBook book = xls_parseWorkBook(emptyWorkbook("UTF-8", ByteString(), ByteString(), bytes(stream))).value();
+    for (Sheet& s : book.wb_sheets) s.sheet_filepos = book.wb_sheets[0].sheet_filepos;
+    // The same entries, fewer of them, read: the bound is far above what a
+    // workbook of distinct sheets needs.
+    WorkBook some = book;
+    some.wb_sheets.resize(8);
+    EXPECT_TRUE(decodeXlsWorkBook(some).isOK());
+    auto all = decodeXlsWorkBook(book);
+    ASSERT_TRUE(all.isFail());
+    EXPECT_NE(all.error().message().find("bytes of records"), std::string::npos) << all.error().message();
 }
 
 }  // namespace

@@ -21,11 +21,10 @@ Failable<std::vector<Table>> decodeXlsIO(const std::string& path) {
 
 Failable<std::vector<Table>> decodeXlsWorkBook(const WorkBook& book) {
     std::vector<Table> tables;
-    std::int64_t budget = xls_cellBudget(book);
+    SheetBudget budget = xls_sheetBudget(book);
     for (const Sheet& sheet : book.wb_sheets) {
         Failable<WorkSheet> decoded = xls_parseWorkSheetWithin(book, sheet, budget);
         if (decoded.isFail()) return Fail(decoded.error());
-        budget -= (decoded.value().ws_rowcount + 1) * (decoded.value().ws_colcount + 1);
         tables.push_back(ws_rows(std::move(decoded).value()));
     }
     return OK(std::move(tables));

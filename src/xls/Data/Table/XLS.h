@@ -32,7 +32,7 @@ Failable<std::vector<Table>> decodeXlsIO(const std::string& path);
 
 struct WorkBook;
 // The tables of an opened workbook, as decodeXlsIO gives them (its steps
-// after the opening). All sheets together stay within xls_cellBudget.
+// after the opening). All sheets together stay within xls_sheetBudget.
 Failable<std::vector<Table>> decodeXlsWorkBook(const WorkBook& book);
 
 // decodeXlsIO, then f on the tables; f returns a Failable.

@@ -113,15 +113,23 @@ Failable<WorkBook> xls_open_ole(const OLE2& ole, const std::string& charset) {
     return book;
 }
 
-std::int64_t xls_cellBudget(const WorkBook& workbook) {
-    return 65536 * (maxColumnIndex + 1) + 16 * workbook.wb_data.length();
+SheetBudget xls_sheetBudget(const WorkBook& workbook) {
+    const std::int64_t stream = workbook.wb_data.length();
+    return SheetBudget{65536 * (maxColumnIndex + 1) + 16 * stream, 16 * stream + (1 << 20)};
 }
 
 Failable<WorkSheet> xls_parseWorkSheet(const WorkBook& workbook, const Sheet& sheet) {
-    return xls_parseWorkSheetWithin(workbook, sheet, xls_cellBudget(workbook));
+    SheetBudget budget = xls_sheetBudget(workbook);
+    return xls_parseWorkSheetWithin(workbook, sheet, budget);
 }
 
-Failable<WorkSheet> xls_parseWorkSheetWithin(const WorkBook& workbook, const Sheet& sheet, std::int64_t maxCells) {
+Failable<WorkSheet> xls_parseWorkSheetWithin(const WorkBook& workbook, const Sheet& sheet, SheetBudget& budget) {
+    auto tooLarge = [&] {
+        const SheetBudget whole = xls_sheetBudget(workbook);
+        return fail("Workbook too large: its sheets would hold more than " + std::to_string(whole.cells) +
+                    " cells or read more than " + std::to_string(whole.bytes) + " bytes of records");
+    };
+    if (budget.bytes < 0) return tooLarge();
     using Kind = SheetRecord::Kind;
     // First walk: the extent, the highest row and column any record names.
     std::int64_t lastRow = 0;
@@ -131,6 +139,7 @@ Failable<WorkSheet> xls_parseWorkSheetWithin(const WorkBook& workbook, const She
         if (col > lastCol) lastCol = col;
     };
     Failable<Unit> extent = workBookScanSheet(workbook, sheet.sheet_filepos, [&](const SheetRecord& r) -> Failable<Unit> {
+        budget.bytes -= 2 * static_cast<std::int64_t>(r.length);  // this walk and the next
         const auto len = static_cast<std::int64_t>(r.size);
         switch (r.kind) {
             case Kind::Cell:
@@ -155,9 +164,8 @@ Failable<WorkSheet> xls_parseWorkSheetWithin(const WorkBook& workbook, const She
     if (lastCol > maxColumnIndex)
         return fail("Sheet too wide: highest column index " + std::to_string(lastCol) + " is above " +
                     std::to_string(maxColumnIndex));
-    if ((lastRow + 1) * (lastCol + 1) > maxCells)
-        return fail("Workbook too large: its sheets would hold more than " + std::to_string(xls_cellBudget(workbook)) +
-                    " cells");
+    if ((lastRow + 1) * (lastCol + 1) > budget.cells) return tooLarge();
+    budget.cells -= (lastRow + 1) * (lastCol + 1);
 
     // Second walk: the cells, in stream order, into the grid. The first
     // record to name a position keeps it.

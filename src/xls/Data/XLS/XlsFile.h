@@ -33,16 +33,24 @@ Failable<WorkBook> xls_open_ole(const OLE2& ole, const std::string& charset);
 // same cell, the earlier one is kept.
 Failable<WorkSheet> xls_parseWorkSheet(const WorkBook& workbook, const Sheet& sheet);
 
-// The most cells that the tables of one workbook may hold together: the
-// largest sheet the format allows (65536 rows of 257 cells) and 16 more per
-// byte of the workbook stream. A few bytes can name a far cell, and many
-// sheet entries can name the same records, so without a bound a small file
-// could ask for any amount of memory.
-std::int64_t xls_cellBudget(const WorkBook& workbook);
+// What the sheets of one workbook may take together. A few bytes can name a
+// far cell, and many sheet entries can name the same records, so without a
+// bound a small file could ask for any amount of memory or time.
+//   cells: the largest sheet the format allows (65536 rows of 257 cells) and
+//          16 more per byte of the workbook stream;
+//   bytes: the record bytes the sheet walks read, 16 times the stream (each
+//          sheet's records are read twice, and sheets do not share records
+//          in a workbook that any writer makes) and 1 MiB.
+struct SheetBudget {
+    std::int64_t cells = 0;
+    std::int64_t bytes = 0;
+};
+SheetBudget xls_sheetBudget(const WorkBook& workbook);
 
-// xls_parseWorkSheet for a sheet whose grid may hold at most `maxCells`
-// cells; a larger one fails ("Workbook too large: ...") before its grid is
-// allocated. xls_parseWorkSheet uses the whole budget of the workbook.
-Failable<WorkSheet> xls_parseWorkSheetWithin(const WorkBook& workbook, const Sheet& sheet, std::int64_t maxCells);
+// xls_parseWorkSheet within what is left of a budget, which it reduces by
+// what the sheet took. A sheet beyond it fails ("Workbook too large: ...")
+// before its grid is allocated. xls_parseWorkSheet starts from the whole
+// budget of the workbook.
+Failable<WorkSheet> xls_parseWorkSheetWithin(const WorkBook& workbook, const Sheet& sheet, SheetBudget& budget);
 
 }  // namespace svx

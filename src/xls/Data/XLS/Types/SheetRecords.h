@@ -28,6 +28,7 @@ struct SheetRecord {
     std::int64_t col = 0;                 // Cell: the column; MulRk, MulBlank: the first column; Row: row_lcell
     const std::uint8_t* bytes = nullptr;  // Cell: col_value; MulRk, MulBlank: the payload after row and column
     std::size_t size = 0;
+    std::size_t length = 0;  // the bytes the record takes in the stream, header included
 };
 
 namespace detail {
@@ -75,6 +76,7 @@ Failable<Unit> workBookScanSheet(const WorkBook& workbook, std::int64_t position
         if (size - at - 4 < len) return endOfBuffer();
         const std::uint8_t* p = base + at + 4;
         SheetRecord rec;
+        rec.length = 4 + len;
         ColType type;
         if (id == 0x000A) {
             rec.kind = SheetRecord::Kind::Eof;
@@ -104,6 +106,7 @@ Failable<Unit> workBookScanSheet(const WorkBook& workbook, std::int64_t position
             if (decoded.isFail()) return failWith(decoded.error());
             const BofRecord& r = decoded.value().second;
             rec = detail::sheetRecordOf(r);
+            rec.length = 4 + len;
             Failable<Unit> s = visit(static_cast<const SheetRecord&>(rec));
             if (s.isFail()) return failWith(s.error());
             if (bofIsEof(r)) return OK();
