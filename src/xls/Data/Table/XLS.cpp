@@ -1,17 +1,10 @@
 #include "xls/Data/Table/XLS.h"
 
-#include "table/Data/FilePath.h"
 #include "xls/Data/XLS/XlsFile.h"
 
 namespace svx {
 
 std::string tableExtension(XLS) { return xlsExtension; }
-
-bool isTableNameValid(XLS, const std::string& path) {
-    return isValid(path) && splitPath(path).pp_extension == xlsExtension;
-}
-
-bool isTableValid(XLS tag, const std::string& path) { return isTableNameValid(tag, path); }
 
 Failable<std::vector<Table>> decodeXlsIO(const std::string& path) {
     Failable<WorkBook> opened = xls_open(path, "UTF-8");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "table/Control/Failable.h"
+#include "table/Data/Table.h"
 #include "table/Data/TableValue.h"
 
 namespace svx {
@@ -16,12 +17,10 @@ inline const std::string xlsExtension = ".xls";
 // The format tag of .xls tables.
 struct XLS {};
 
+// ".xls". isTableNameValid and isTableValid are the defaults of the table
+// formats (Table.h): a well-formed path whose extension is exactly ".xls",
+// letter case counting; the file is not looked at.
 std::string tableExtension(XLS);
-// True for a well-formed path whose extension is exactly ".xls" (letter case
-// counts).
-bool isTableNameValid(XLS, const std::string& path);
-// The same as isTableNameValid; the file is not looked at.
-bool isTableValid(XLS, const std::string& path);
 
 // Reads the workbook at `path` into one table per sheet entry, in the order
 // of the entries, whatever the sheet's kind or visibility. Cells are TBlank,
