@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "xls/BiffBuilder.h"
+#include "xls/Data/XLS/Types/SheetRecords.h"
 #include "xls/Data/XLS/Types/WorkBook.h"
 #include "xls/Data/XLS/Types/Worksheet.h"
 #include "xls/Data/XLS/XlsFile.h"
@@ -234,6 +235,34 @@ TEST(ParseWorkSheet, ExtentFromCellsAndRows) {
     t = sheetTable(cat({cells, rowRecord(9, 0, 1)})).value();
     EXPECT_EQ(t.size(), 10u);
     EXPECT_EQ(t[9], (TableRow{B(), B(), B()}));
+}
+
+// A chart placed on a sheet is a whole substream inside the sheet's own. Its
+// cached series (NUMBER and LABEL records at the chart's positions) are not
+// cells of the sheet, and its EOF does not end the sheet.
+TEST(ParseWorkSheet, EmbeddedChartSubstreamIsSkipped) {
+    const Bytes chart = cat({bof(0x0600, 0x20), number(0, 0, 99.0), label8(1, 0, "Pear"),
+                             cat({bof(0x0600, 0x20), number(5, 5, 7.0), eof()}), number(2, 0, 98.0), eof()});
+    Table t = sheetTable(cat({label8(0, 1, "head"), chart, number(1, 1, 2.5)})).value();
+    EXPECT_EQ(t, (Table{{B(), S("head")}, {B(), R(2.5)}}));
+
+    // Both walks agree on what they visit.
+    OneSheet s = oneSheet(cat({label8(0, 1, "head"), chart, number(1, 1, 2.5)}));
+    std::vector<std::int64_t> scanned, visited;
+    ASSERT_TRUE(workBookScanSheet(s.book, s.sheet.sheet_filepos, [&](const SheetRecord& r) -> Failable<Unit> {
+                    scanned.push_back(r.row);
+                    return OK();
+                }).isOK());
+    ASSERT_TRUE(workBookVisitBofStream(s.book, s.sheet.sheet_filepos, [&](const BofRecord& r) -> Failable<Unit> {
+                    visited.push_back(detail::sheetRecordOf(r).row);
+                    return OK();
+                }).isOK());
+    EXPECT_EQ(scanned, visited);
+    EXPECT_EQ(scanned.size(), 4u);  // BOF, the label, the number, EOF
+
+    // A nested substream that never ends runs into the end of the stream.
+    auto open = sheetTable(cat({label8(0, 1, "head"), bof(0x0600, 0x20), number(0, 0, 1.0)}));
+    ASSERT_TRUE(open.isFail());
 }
 
 TEST(ParseWorkSheet, MulRk) {

@@ -57,7 +57,9 @@ inline bool cellTypeOfId(std::uint32_t id, ColType& type) {
 
 }  // namespace detail
 
-// Walks the records from `position` to the first EOF record, calling
+// Walks the records from `position` to the EOF record that ends the
+// substream begun there (nested substreams are decoded but not visited; see
+// NestedSubstreams), calling
 // visit(const SheetRecord&) -> Failable<Unit> for each. Failures, of the
 // record layout or of visit, come back as "workBookWithBofStream" around the
 // cause, as workBookVisitBofStream gives them.
@@ -69,12 +71,14 @@ Failable<Unit> workBookScanSheet(const WorkBook& workbook, std::int64_t position
     auto failWith = [](const ErrorCause& cause) { return Fail(ErrorCause::StackInfo("workBookWithBofStream", cause)); };
     auto endOfBuffer = [&] { return failWith(ErrorCause::Unknown("Unexpected end of buffer")); };
     std::size_t at = 0;
+    detail::NestedSubstreams nesting;
     for (;;) {
         if (size - at < 4) return endOfBuffer();
         const std::uint32_t id = detail::sheetWord(base + at);
         const std::size_t len = detail::sheetWord(base + at + 2);
         if (size - at - 4 < len) return endOfBuffer();
         const std::uint8_t* p = base + at + 4;
+        const bool skipped = nesting.skips(id == 0x0809, id == 0x000A);
         SheetRecord rec;
         rec.length = 4 + len;
         ColType type;
@@ -107,15 +111,19 @@ Failable<Unit> workBookScanSheet(const WorkBook& workbook, std::int64_t position
             const BofRecord& r = decoded.value().second;
             rec = detail::sheetRecordOf(r);
             rec.length = 4 + len;
-            Failable<Unit> s = visit(static_cast<const SheetRecord&>(rec));
-            if (s.isFail()) return failWith(s.error());
-            if (bofIsEof(r)) return OK();
+            if (!skipped) {
+                Failable<Unit> s = visit(static_cast<const SheetRecord&>(rec));
+                if (s.isFail()) return failWith(s.error());
+                if (bofIsEof(r)) return OK();
+            }
             at += 4 + len;
             continue;
         }
-        Failable<Unit> s = visit(static_cast<const SheetRecord&>(rec));
-        if (s.isFail()) return failWith(s.error());
-        if (rec.kind == SheetRecord::Kind::Eof) return OK();
+        if (!skipped) {
+            Failable<Unit> s = visit(static_cast<const SheetRecord&>(rec));
+            if (s.isFail()) return failWith(s.error());
+            if (rec.kind == SheetRecord::Kind::Eof) return OK();
+        }
         at += 4 + len;
     }
 }

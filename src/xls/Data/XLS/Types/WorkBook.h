@@ -43,8 +43,34 @@ WorkBook emptyWorkbook(std::string charset, ByteString summary, ByteString docSu
 // less, none for a position at or beyond the end. A view, not a copy.
 ByteString workBookDataFrom(const WorkBook& workbook, std::int64_t position);
 
-// Walks the records from `position` to the first EOF record, calling
-// visit(record) for each (the EOF record included), and stops at the first
+namespace detail {
+// A substream (a worksheet, say) may embed another whole substream, BOF to
+// EOF, such as a chart placed on the sheet. Its NUMBER and LABEL records are
+// the chart's cached series at the chart's own positions, not cells of the
+// sheet, and its EOF does not end the sheet. Fed every record of a walk in
+// order, skips() tells which records belong to such a nested substream.
+struct NestedSubstreams {
+    bool first = true;
+    std::size_t depth = 0;
+    bool skips(bool isBof, bool isEof) {
+        if (first) {
+            first = false;
+            return false;
+        }
+        if (isBof) {
+            ++depth;
+            return true;
+        }
+        if (depth == 0) return false;
+        if (isEof) --depth;
+        return true;
+    }
+};
+}  // namespace detail
+
+// Walks the records from `position` to the EOF record that ends the
+// substream begun there, calling visit(record) for each (the EOF record
+// included; records of nested substreams are decoded but not visited), and stops at the first
 // failure of the decoder or of visit, wrapped as "workBookWithBofStream".
 // visit returns Failable<Unit>. Every record takes at least its 4 header
 // bytes, so the walk ends within the stream's length.
@@ -52,9 +78,11 @@ template <class Visit>
 Failable<Unit> workBookVisitBofStream(const WorkBook& workbook, std::int64_t position, Visit&& visit) {
     ByteString rest = workBookDataFrom(workbook, position);
     BofRecord record;
+    detail::NestedSubstreams nesting;
     for (;;) {
         Failable<Unit> next = nextBofRecord(rest, record);
         if (next.isFail()) return Fail(ErrorCause::StackInfo("workBookWithBofStream", next.error()));
+        if (nesting.skips(std::holds_alternative<BofRecord_BOF>(record), bofIsEof(record))) continue;
         Failable<Unit> s = visit(static_cast<const BofRecord&>(record));
         if (s.isFail()) return Fail(ErrorCause::StackInfo("workBookWithBofStream", s.error()));
         if (bofIsEof(record)) return OK();
