@@ -141,6 +141,13 @@ TEST(BofStream, WalksToTheFirstEof) {
     auto beyond = workBookGetBofStream(wb, static_cast<std::int64_t>(stream.size()));
     EXPECT_EQ(beyond.error(), ErrorCause::StackInfo("workBookGetBofStream", endOfBuffer));
 
+    // Only a walk that begins at a BOF record steps over nested substreams;
+    // one that begins elsewhere ends at the first EOF, whatever BOF records
+    // come before it.
+    const Bytes loose = cat({codepage(1252), bof(0x0600, 0x10), eof(), number(0, 0, 1.0), eof()});
+    EXPECT_EQ(workBookGetBofStream(fresh(loose), 0).value().size(), 3u);
+    EXPECT_EQ(workBookGetBofStream(fresh(cat({bof(0x0600, 0x10), loose})), 0).value().size(), 4u);
+
     auto firstByte = withWorkBookDataPrime(wb, 1, takeByte());
     EXPECT_EQ(firstByte.value(), 0x08);
     EXPECT_EQ(withWorkBookData(wb, 4, [](const ByteString& b) { return b.size(); }), stream.size() - 4);

@@ -405,23 +405,29 @@ TEST(ParseWorkSheet, AllSheetsTogetherStayWithinTheBudget) {
 }
 
 TEST(ParseWorkSheet, ManyEntriesOfOneLongSheetStayWithinTheBudget) {
-    Bytes records = bof(0x0600, 0x10);
-    const Bytes filler = blank(0, 0);
-    for (int i = 0; i < 4000; ++i) records.insert(records.end(), filler.begin(), filler.end());
-    records = cat({records, number(0, 0, 1.0), eof()});
-    std::vector<SheetSpec> sheets(400, SheetSpec{"S", {}});
-    sheets[0].records = records;
-    Bytes stream = workbookStream(bof(0x0600, 5), sheets);
-    WorkBook book = xls_parseWorkBook(emptyWorkbook("UTF-8", ByteString(), ByteString(), bytes(stream))).value();
-    for (Sheet& s : book.wb_sheets) s.sheet_filepos = book.wb_sheets[0].sheet_filepos;
-    // The same entries, fewer of them, read: the bound is far above what a
-    // workbook of distinct sheets needs.
-    WorkBook some = book;
-    some.wb_sheets.resize(8);
-    EXPECT_TRUE(decodeXlsWorkBook(some).isOK());
-    auto all = decodeXlsWorkBook(book);
-    ASSERT_TRUE(all.isFail());
-    EXPECT_NE(all.error().message().find("bytes of records"), std::string::npos) << all.error().message();
+    // The long part of the substream as plain records, and inside a nested
+    // substream (whose records the walks read without handing them on).
+    for (bool nested : {false, true}) {
+        Bytes records = bof(0x0600, 0x10);
+        if (nested) records = cat({records, bof(0x0600, 0x20)});
+        const Bytes filler = blank(0, 0);
+        for (int i = 0; i < 4000; ++i) records.insert(records.end(), filler.begin(), filler.end());
+        if (nested) records = cat({records, eof()});
+        records = cat({records, number(0, 0, 1.0), eof()});
+        std::vector<SheetSpec> sheets(400, SheetSpec{"S", {}});
+        sheets[0].records = records;
+        Bytes stream = workbookStream(bof(0x0600, 5), sheets);
+        WorkBook book = xls_parseWorkBook(emptyWorkbook("UTF-8", ByteString(), ByteString(), bytes(stream))).value();
+        for (Sheet& s : book.wb_sheets) s.sheet_filepos = book.wb_sheets[0].sheet_filepos;
+        // The same entries, fewer of them, read: the bound is far above what a
+        // workbook of distinct sheets needs.
+        WorkBook some = book;
+        some.wb_sheets.resize(8);
+        EXPECT_TRUE(decodeXlsWorkBook(some).isOK()) << nested;
+        auto all = decodeXlsWorkBook(book);
+        ASSERT_TRUE(all.isFail()) << nested;
+        EXPECT_NE(all.error().message().find("bytes of records"), std::string::npos) << all.error().message();
+    }
 }
 
 }  // namespace

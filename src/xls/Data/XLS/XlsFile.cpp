@@ -138,8 +138,8 @@ Failable<WorkSheet> xls_parseWorkSheetWithin(const WorkBook& workbook, const She
         if (row > lastRow) lastRow = row;
         if (col > lastCol) lastCol = col;
     };
+    std::size_t walked = 0;
     Failable<Unit> extent = workBookScanSheet(workbook, sheet.sheet_filepos, [&](const SheetRecord& r) -> Failable<Unit> {
-        budget.bytes -= 2 * static_cast<std::int64_t>(r.length);  // this walk and the next
         const auto len = static_cast<std::int64_t>(r.size);
         switch (r.kind) {
             case Kind::Cell:
@@ -159,8 +159,10 @@ Failable<WorkSheet> xls_parseWorkSheetWithin(const WorkBook& workbook, const She
                 break;
         }
         return OK();
-    });
+    }, &walked);
     if (extent.isFail()) return Fail(extent.error());
+    // This walk and the next, the records of nested substreams included.
+    budget.bytes -= 2 * static_cast<std::int64_t>(walked);
     if (lastCol > maxColumnIndex)
         return fail("Sheet too wide: highest column index " + std::to_string(lastCol) + " is above " +
                     std::to_string(maxColumnIndex));

@@ -62,9 +62,12 @@ inline bool cellTypeOfId(std::uint32_t id, ColType& type) {
 // NestedSubstreams), calling
 // visit(const SheetRecord&) -> Failable<Unit> for each. Failures, of the
 // record layout or of visit, come back as "workBookWithBofStream" around the
-// cause, as workBookVisitBofStream gives them.
+// cause, as workBookVisitBofStream gives them. A successful walk stores in
+// `walked` (when given) the bytes it read, those of nested substreams
+// included.
 template <class Visit>
-Failable<Unit> workBookScanSheet(const WorkBook& workbook, std::int64_t position, Visit&& visit) {
+Failable<Unit> workBookScanSheet(const WorkBook& workbook, std::int64_t position, Visit&& visit,
+                                 std::size_t* walked = nullptr) {
     const ByteString stream = workBookDataFrom(workbook, position);
     const std::uint8_t* const base = stream.data();
     const std::size_t size = stream.size();
@@ -114,7 +117,10 @@ Failable<Unit> workBookScanSheet(const WorkBook& workbook, std::int64_t position
             if (!skipped) {
                 Failable<Unit> s = visit(static_cast<const SheetRecord&>(rec));
                 if (s.isFail()) return failWith(s.error());
-                if (bofIsEof(r)) return OK();
+                if (bofIsEof(r)) {
+                    if (walked) *walked = at + 4 + len;
+                    return OK();
+                }
             }
             at += 4 + len;
             continue;
@@ -122,7 +128,10 @@ Failable<Unit> workBookScanSheet(const WorkBook& workbook, std::int64_t position
         if (!skipped) {
             Failable<Unit> s = visit(static_cast<const SheetRecord&>(rec));
             if (s.isFail()) return failWith(s.error());
-            if (rec.kind == SheetRecord::Kind::Eof) return OK();
+            if (rec.kind == SheetRecord::Kind::Eof) {
+                if (walked) *walked = at + 4 + len;
+                return OK();
+            }
         }
         at += 4 + len;
     }

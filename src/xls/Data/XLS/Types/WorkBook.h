@@ -48,15 +48,20 @@ namespace detail {
 // EOF, such as a chart placed on the sheet. Its NUMBER and LABEL records are
 // the chart's cached series at the chart's own positions, not cells of the
 // sheet, and its EOF does not end the sheet. Fed every record of a walk in
-// order, skips() tells which records belong to such a nested substream.
+// order, skips() tells which records belong to such a nested substream. Only
+// a walk that begins at a BOF record has a substream to nest in; any other
+// walk ends at the first EOF record, whatever BOF records it meets.
 struct NestedSubstreams {
     bool first = true;
+    bool opened = false;
     std::size_t depth = 0;
     bool skips(bool isBof, bool isEof) {
         if (first) {
             first = false;
+            opened = isBof;
             return false;
         }
+        if (!opened) return false;
         if (isBof) {
             ++depth;
             return true;
