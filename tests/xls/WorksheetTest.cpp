@@ -316,6 +316,22 @@ TEST(ParseWorkSheet, CellKindsAndSharedStrings) {
     EXPECT_EQ(bad.error().message(), "workBookWithBofStream: !?: Out of bounds: 2");
 }
 
+// Rich-text labels (RSTRING) are labels, their formatting runs ignored; a
+// BIFF5 workbook's 8-bit texts follow its CODEPAGE record.
+TEST(ParseWorkSheet, RichTextLabelsAndCodePageTexts) {
+    Bytes rich5 = cellHead(0, 1);
+    for (std::uint8_t b : {3, 0, 0xCF, 0xF0, 0xE8, 1, 0, 5}) rich5.push_back(b);  // "Пpи", one run
+    const Bytes sheet5 = cat({bof(0x0500, 0x10), record(0x00D6, rich5), label5(1, 0, "\xE2"), eof()});
+    Bytes stream = workbookStream(cat({bof(0x0500, 5), codepage(1251)}), {{"S", sheet5}}, false);
+    WorkBook wb = xls_parseWorkBook(emptyWorkbook("UTF-8", ByteString(), ByteString(), bytes(stream))).value();
+    EXPECT_EQ(ws_rows(xls_parseWorkSheet(wb, wb.wb_sheets.at(0)).value()),
+              (Table{{B(), S("\u041F\u0440\u0438")}, {S("\u0432"), B()}}));
+
+    Bytes rich8 = cellHead(0, 0);
+    for (std::uint8_t b : {2, 0, 0x01, 0xAC, 0x20, 0x41, 0x00, 1, 0, 0, 0, 5, 0}) rich8.push_back(b);  // "€A", one run
+    EXPECT_EQ(sheetTable(record(0x00D6, rich8)).value(), (Table{{S("\u20ACA")}}));
+}
+
 TEST(ParseWorkSheet, RecordsAfterTheEofAreNotRead) {
     OneSheet s = oneSheet(number(0, 0, 1.0));
     // The sheet's EOF ends the walk; whatever follows is not looked at.

@@ -302,21 +302,23 @@ std::unique_ptr<CodePageDecoder> makeDecoder(int64_t codePage) {
     return dec;
 }
 
+// Code pages without a conversion of their own share the Windows-1252
+// decoder, so that a run of workbooks naming arbitrary code pages adds no
+// more than an entry each.
 const CodePageDecoder& decoderFor(int64_t codePage) {
-    thread_local std::map<int64_t, std::unique_ptr<CodePageDecoder>> cache;
+    thread_local std::map<int64_t, std::shared_ptr<const CodePageDecoder>> cache;
     auto it = cache.find(codePage);
     if (it != cache.end()) return *it->second;
-    auto dec = makeDecoder(codePage);
+    std::shared_ptr<const CodePageDecoder> dec = makeDecoder(codePage);
     if (!dec) {
         if (codePage == 1252) {
             // The C library lacks even the fallback: take bytes as characters.
-            dec = std::make_unique<CodePageDecoder>();
-            for (int b = 0; b < 256; ++b) appendUtf8(dec->table[b], static_cast<uint32_t>(b));
+            auto bytes = std::make_shared<CodePageDecoder>();
+            for (int b = 0; b < 256; ++b) appendUtf8(bytes->table[b], static_cast<uint32_t>(b));
+            dec = std::move(bytes);
         } else {
-            const CodePageDecoder& fallback = decoderFor(1252);
-            auto copy = std::make_unique<CodePageDecoder>();
-            copy->table = fallback.table;
-            dec = std::move(copy);
+            decoderFor(1252);
+            dec = cache.at(1252);
         }
     }
     return *cache.emplace(codePage, std::move(dec)).first->second;
