@@ -407,6 +407,20 @@ TEST(Ole2Directory, NamesAreFoundWithoutRegardToCase) {
     DirEntry exact = stream("Workbook", 4);
     upper.right = 2;
     EXPECT_EQ(ole2_fopen(open(withDirectory({root, upper, exact})).value(), "Workbook").value()[0], 2);
+
+    // The root storage's own "WORKBOOK" comes before an exact "Workbook"
+    // nested in a sub-storage (an embedded workbook).
+    DirEntry own = stream("WORKBOOK", 3);
+    own.right = 2;
+    DirEntry storage = DirEntry::named("MBD0001", 1);
+    storage.child = 3;
+    DirEntry nested = stream("Workbook", 4);
+    auto embedding = open(withDirectory({root, own, storage, nested}));
+    ASSERT_TRUE(embedding.isOK()) << message(embedding);
+    EXPECT_EQ(ole2_fopen(embedding.value(), "Workbook").value()[0], 1);
+    // Without the tree (a broken link) the exact name comes first.
+    own.right = 77;
+    EXPECT_EQ(ole2_fopen(open(withDirectory({root, own, storage, nested})).value(), "Workbook").value()[0], 2);
     EXPECT_EQ(foldNameCase("Äpfel_ä\x05x"), "ÄPFEL_Ä\x05X");
 }
 

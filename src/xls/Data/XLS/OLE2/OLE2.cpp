@@ -61,7 +61,10 @@ const OleFile* ole2_findFile(const OLE2& ole, const std::string& name) {
     if (!ole.ole2_files) return nullptr;
     const OleFiles& files = *ole.ole2_files;
     auto exact = files.find(name);
-    if (exact != files.end()) return &exact->second;
+    if (exact != files.end() && exact->second.of_inRoot) return &exact->second;
+    // Names that differ only in case are the same name: an entry of the root
+    // storage's own tree comes before a nested one of that name, whatever
+    // its case, so an embedded "Workbook" never hides the file's "WORKBOOK".
     const std::string folded = foldNameCase(name);
     const OleFile* found = nullptr;
     for (const auto& [key, file] : files) {
@@ -69,6 +72,7 @@ const OleFile* ole2_findFile(const OLE2& ole, const std::string& name) {
         if (file.of_inRoot) return &file;
         if (!found) found = &file;
     }
+    if (exact != files.end()) return &exact->second;
     return found;
 }
 

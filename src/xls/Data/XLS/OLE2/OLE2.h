@@ -67,9 +67,10 @@ OLE2 emptyOleOver(ByteString bytes);
 std::int64_t ole2_sectorCount(const OLE2& ole);
 
 // The entry stored under the name. Names are compared as the compound-file
-// format compares them, without regard to letter case: an exact match first,
-// then one that differs only in case (an entry of the root storage's own tree
-// before a nested one).
+// format compares them, without regard to letter case. An entry of the root
+// storage's own tree comes before a nested one (an exact match first, then
+// one that differs only in case); without such an entry, an exact match
+// before one that differs only in case.
 const OleFile* ole2_findFile(const OLE2& ole, const std::string& name);
 Failable<OleFile> ole2_getFile(const OLE2& ole, const std::string& name);
 
