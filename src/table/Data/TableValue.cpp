@@ -1,6 +1,7 @@
 #include "table/Data/TableValue.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "table/Data/NumberText.h"
 #include "table/Tools.h"
@@ -29,20 +30,29 @@ TableValue TableValue::TString(std::string_view s) {
     return v;
 }
 
-TableValue::TableValue(const TableValue& o) {
-    if (o.isHeap())
-        assignString(o.text());
-    else
-        std::memcpy(raw_, o.raw_, sizeof raw_);
+void detail::releaseSharedTextBlock(SharedTextBlock* block) noexcept {
+    if (block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        block->~SharedTextBlock();
+        std::free(block);
+    }
 }
+
+void TableValue::copyFrom(const TableValue& o) {
+    if (o.isHeap()) {
+        assignString(o.text());
+        return;
+    }
+    // A shared text is never changed, so the copy shares it too.
+    if (o.isShared()) o.sharedBlock()->refs.fetch_add(1, std::memory_order_relaxed);
+    std::memcpy(raw_, o.raw_, sizeof raw_);
+}
+
+TableValue::TableValue(const TableValue& o) { copyFrom(o); }
 
 TableValue& TableValue::operator=(const TableValue& o) {
     if (this == &o) return *this;
     release();
-    if (o.isHeap())
-        assignString(o.text());
-    else
-        std::memcpy(raw_, o.raw_, sizeof raw_);
+    copyFrom(o);
     return *this;
 }
 

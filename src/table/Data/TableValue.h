@@ -4,12 +4,18 @@
 // the program works with.
 //
 // A cell is kept in 16 bytes: short texts (up to 15 bytes) live inside the
-// cell, longer ones in one heap block of their own. Tables of hundreds of
-// thousands of rows are held whole in memory, so the size of a cell decides
-// whether a large CSV file fits at all.
+// cell, longer ones in one heap block of their own, or in a block of texts
+// that many cells share (see SharedTexts: a workbook's shared strings). Tables
+// of hundreds of thousands of rows are held whole in memory, so the size of a
+// cell decides whether a large CSV file fits at all.
+//
+// A shared text is immutable and its block counts its users atomically, so a
+// cell behaves as a value: a copy is independent of the cell it was copied
+// from, and cells that share a block may live in different threads.
 //
 // C++ spellings: `fromTableValue'` -> fromTableValuePrime.
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -22,6 +28,18 @@
 #include "table/Control/Failable.h"
 
 namespace svx {
+
+class SharedTexts;
+
+namespace detail {
+// The head of a block of shared texts: the number of owners (the list that
+// made it and every cell that shares one of its texts). The texts follow it,
+// each as a 4-byte length and its bytes.
+struct SharedTextBlock {
+    std::atomic<std::size_t> refs;
+};
+void releaseSharedTextBlock(SharedTextBlock* block) noexcept;
+}  // namespace detail
 
 class TableValue {
 public:
@@ -69,7 +87,7 @@ public:
     // The text of a TString cell; the empty text for every other cell.
     std::string_view text() const noexcept {
         if (kind() != Kind::TString) return {};
-        if (isHeap()) return {heapPtr(), heapSize()};
+        if (meta() & (kHeapFlag | kSharedFlag)) return {heapPtr(), isHeap() ? heapSize() : sharedSize()};
         return {reinterpret_cast<const char*>(raw_), static_cast<size_t>(meta() & 0x0F)};
     }
     // The integer of a TInt cell; 0 for every other cell.
@@ -92,9 +110,30 @@ public:
     friend bool operator==(const TableValue& a, const TableValue& b) noexcept;
 
 private:
+    friend class SharedTexts;
+
+    // Layout: bytes 0-7 a decimal, an integer, or the pointer to a text's
+    // first byte; byte 15 the kind (bits 4-5) and either the length of an
+    // inline text (bits 0-3), or a flag for a text in a heap block of its own
+    // (bit 6; bytes 8-14 its length) or in a shared block (bit 7; bytes 8-14
+    // the block, whose address fits in 56 bits; the length stands in the 4
+    // bytes before the text).
     static_assert(std::endian::native == std::endian::little, "cell layout assumes little endian");
     static constexpr size_t kInline = 15;
     static constexpr std::uint8_t kHeapFlag = 0x40;
+    static constexpr std::uint8_t kSharedFlag = 0x80;
+
+    // A text of a shared block, which gains an owner. The block's address
+    // must fit in 56 bits (SharedTexts checks it).
+    static TableValue sharedText(const char* text, detail::SharedTextBlock* block) noexcept {
+        TableValue v;
+        block->refs.fetch_add(1, std::memory_order_relaxed);
+        std::memcpy(v.raw_, &text, sizeof text);
+        const auto b = reinterpret_cast<std::uintptr_t>(block);
+        std::memcpy(v.raw_ + 8, &b, 7);
+        v.raw_[15] = static_cast<std::uint8_t>((static_cast<unsigned>(Kind::TString) << 4) | kSharedFlag);
+        return v;
+    }
 
     static unsigned char* raw_ptr(TableValue& v) { return v.raw_; }
     std::uint8_t meta() const noexcept { return raw_[15]; }
@@ -112,10 +151,23 @@ private:
         std::memcpy(&n, raw_ + 8, 7);
         return static_cast<size_t>(n);
     }
+    bool isShared() const noexcept { return (meta() & kSharedFlag) != 0; }
+    size_t sharedSize() const noexcept {
+        std::uint32_t n;
+        std::memcpy(&n, heapPtr() - sizeof n, sizeof n);
+        return n;
+    }
+    detail::SharedTextBlock* sharedBlock() const noexcept {
+        std::uintptr_t b = 0;
+        std::memcpy(&b, raw_ + 8, 7);
+        return reinterpret_cast<detail::SharedTextBlock*>(b);
+    }
     void release() noexcept {
         if (isHeap()) delete[] heapPtr();
+        else if (isShared()) detail::releaseSharedTextBlock(sharedBlock());
         setInline(Kind::TBlank, 0);
     }
+    void copyFrom(const TableValue& o);
     void assignString(std::string_view s);
 
     alignas(8) unsigned char raw_[16];

@@ -84,7 +84,7 @@ std::optional<std::string> labelText(const Globals& g, const COL& c) {
         else
             return std::nullopt;
         if (index >= g.sst.sst_strings.size()) return std::string("<index out of range>");
-        return g.sst.sst_strings[index];
+        return std::string(g.sst.sst_strings[index]);
     }
     if (c.col_type != ColType::CtLabel || v.size() < 2) return std::nullopt;
     const std::size_t n = v[0] | (v[1] << 8);

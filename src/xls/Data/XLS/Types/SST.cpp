@@ -119,14 +119,14 @@ private:
 
 }  // namespace
 
-std::vector<std::string> parseSstStrings(const std::vector<ByteString>& pieces, std::int64_t expected) {
-    std::vector<std::string> strings;
-    // Room for the count the table claims, as far as its bytes can hold
-    // strings (3 bytes at least each); it only spares growing the list.
-    std::size_t bytes = 0;
-    for (const ByteString& p : pieces) bytes += p.size();
-    if (expected > 0) strings.reserve(std::min(static_cast<std::size_t>(expected), bytes / 3));
+namespace {
+
+// The parse of parseSstStrings, handing each text to `add` (a reused
+// buffer, valid during the call).
+template <class Add>
+void parseSstPieces(const std::vector<ByteString>& pieces, Add&& add) {
     PieceCursor cur(pieces);
+    std::string text;
     for (;;) {
         std::uint16_t count = 0;
         std::uint8_t options = 0;
@@ -135,16 +135,46 @@ std::vector<std::string> parseSstStrings(const std::vector<ByteString>& pieces, 
         std::uint32_t extSize = 0;
         if ((options & 0x08) && !cur.word(runs)) break;
         if ((options & 0x04) && !cur.dword(extSize)) break;
-        std::string text;
+        text.clear();
         if (!cur.characters(count, (options & 0x01) != 0, text)) break;
         if (!cur.skip(4ull * runs) || !cur.skip(extSize)) break;
-        strings.push_back(std::move(text));
+        add(std::string_view(text));
     }
+}
+
+std::size_t pieceBytes(const std::vector<ByteString>& pieces) {
+    std::size_t bytes = 0;
+    for (const ByteString& p : pieces) bytes += p.size();
+    return bytes;
+}
+
+// Room for the count the table claims, as far as its bytes can hold strings
+// (3 bytes at least each); it only spares growing the list.
+std::size_t expectedCount(std::int64_t expected, std::size_t bytes) {
+    return expected > 0 ? std::min(static_cast<std::size_t>(expected), bytes / 3) : 0;
+}
+
+}  // namespace
+
+std::vector<std::string> parseSstStrings(const std::vector<ByteString>& pieces, std::int64_t expected) {
+    std::vector<std::string> strings;
+    strings.reserve(expectedCount(expected, pieceBytes(pieces)));
+    parseSstPieces(pieces, [&](std::string_view t) { strings.emplace_back(t); });
     return strings;
 }
 
+SharedTexts parseSstTexts(const std::vector<ByteString>& pieces, std::int64_t expected) {
+    const std::size_t bytes = pieceBytes(pieces);
+    // The texts take about the bytes of the pieces: each string's 3 header
+    // bytes become a 4-byte length; 8-bit characters beyond ASCII and
+    // 16-bit ones change size in UTF-8, either way.
+    SharedTexts::Builder texts(expectedCount(expected, bytes), bytes + bytes / 8);
+    parseSstPieces(pieces, [&](std::string_view t) { texts.add(t); });
+    return std::move(texts).finish();
+}
+
 Failable<SST> parseSST(SST sst) {
-    sst.sst_strings = parseSstStrings(sst.sst_buffer, sst.sst_numofstr);
+    sst.sst_strings = parseSstTexts(sst.sst_buffer, sst.sst_numofstr);
     sst.sst_buffer.clear();
     sst.sst_buffer.shrink_to_fit();
     return OK(std::move(sst));
@@ -157,7 +187,7 @@ std::string showsPrec(int d, const SST& x, const std::string& rest) {
     for (const auto& p : x.sst_buffer) buffer.append(p.view());
     std::vector<std::string> strings;
     strings.reserve(x.sst_strings.size());
-    for (const auto& s : x.sst_strings) strings.push_back(showTextLiteral(s));
+    for (std::size_t i = 0; i < x.sst_strings.size(); ++i) strings.push_back(showTextLiteral(x.sst_strings[i]));
     std::string s = "SST {sst_num = " + showInteger(0, x.sst_num) + ", sst_numofstr = " +
                     showInteger(0, x.sst_numofstr) + ", sst_buffer = " + showByteLiteral(buffer) +
                     ", sst_strings = " + showListOf(strings) + "}";

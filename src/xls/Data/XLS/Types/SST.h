@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "table/Control/Failable.h"
+#include "table/Data/SharedTexts.h"
 #include "xls/Data/XLS/FromByteString.h"
 #include "xls/Data/XLS/Types/XlsText.h"
 
@@ -17,13 +18,13 @@ namespace svx {
 // order (the SST payload after its two counts, then every CONTINUE payload
 // whole), because a string whose characters run into the next piece starts
 // that piece with a fresh option byte. sst_strings holds the texts (UTF-8)
-// once parseSST has run. The counts are kept and shown only; they bound
+// once parseSST has run, in one block that the sheets' text cells share. The counts are kept and shown only; they bound
 // nothing.
 struct SST {
     std::int64_t sst_num = 0;
     std::int64_t sst_numofstr = 0;
     std::vector<ByteString> sst_buffer;
-    std::vector<std::string> sst_strings;
+    SharedTexts sst_strings;
 };
 
 // The table before any SST record.
@@ -63,6 +64,8 @@ SST addSstContinue(SST sst, ByteString continuePayload);
 // `expected`: the number of strings the table claims; it only sizes the list
 // up front, bounded by what the pieces can hold.
 std::vector<std::string> parseSstStrings(const std::vector<ByteString>& pieces, std::int64_t expected = 0);
+// The same texts as one shared list, as the workbook keeps them.
+SharedTexts parseSstTexts(const std::vector<ByteString>& pieces, std::int64_t expected = 0);
 
 // The table with its strings parsed and no pieces left; always OK.
 Failable<SST> parseSST(SST sst);

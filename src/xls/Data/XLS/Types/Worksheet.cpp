@@ -94,10 +94,10 @@ Failable<TableValue> cellValue(const WorkBook& book, ColType type, const std::ui
                 if (size < 4) return endOfBuffer();
                 index = le32(v);
             }
-            const std::vector<std::string>& strings = book.wb_sst.sst_strings;
+            const SharedTexts& strings = book.wb_sst.sst_strings;
             if (index >= strings.size())
                 return Fail(ErrorCause::StackInfo("!?", ErrorCause::OutOfBounds(std::to_string(index))));
-            return OK(TableValue::TString(strings[static_cast<std::size_t>(index)]));
+            return OK(strings.cell(static_cast<std::size_t>(index)));
         }
         case ColType::CtBlank:
             return OK(TableValue::TBlank());

@@ -206,15 +206,21 @@ std::string utf16leToUtf8(std::string_view bytes) {
 }
 
 void appendLatin1(std::string& out, std::string_view bytes) {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        std::size_t j = i;
-        while (j < bytes.size() && static_cast<uint8_t>(bytes[j]) < 0x80) ++j;
-        out.append(bytes.data() + i, j - i);
-        if (j == bytes.size()) break;
-        appendUtf8(out, static_cast<uint8_t>(bytes[j]));
-        i = j + 1;
+    // At most two UTF-8 bytes per character, written in place: texts of a
+    // large shared-string list pass through here one by one.
+    const std::size_t old = out.size();
+    out.resize(old + 2 * bytes.size());
+    char* d = out.data() + old;
+    for (const char ch : bytes) {
+        const auto c = static_cast<uint8_t>(ch);
+        if (c < 0x80) {
+            *d++ = ch;
+        } else {
+            *d++ = static_cast<char>(0xC0 | (c >> 6));
+            *d++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
     }
+    out.resize(static_cast<std::size_t>(d - out.data()));
 }
 
 std::string latin1ToUtf8(std::string_view bytes) {

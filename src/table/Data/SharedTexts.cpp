@@ -1,0 +1,105 @@
+#include "table/Data/SharedTexts.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace svx {
+
+namespace {
+
+// The block starts with its owner count; the allocation is aligned for it.
+constexpr std::size_t kHead = sizeof(detail::SharedTextBlock);
+
+}  // namespace
+
+SharedTexts::Builder::Builder(std::size_t texts, std::size_t bytes) {
+    offsets_.reserve(texts);
+    grow(kHead + bytes + 4 * texts);
+    size_ = kHead;
+}
+
+SharedTexts::Builder::~Builder() { std::free(buf_); }
+
+void SharedTexts::Builder::grow(std::size_t need) {
+    if (need <= capacity_) return;
+    const std::size_t cap = std::max(need, capacity_ + capacity_ / 2);
+    // Large blocks are moved by remapping their pages, not by copying.
+    void* p = std::realloc(buf_, cap);
+    if (!p) throw std::bad_alloc();
+    buf_ = static_cast<char*>(p);
+    capacity_ = cap;
+}
+
+void SharedTexts::Builder::add(std::string_view text) {
+    if (text.size() > UINT32_MAX) throw std::length_error("SharedTexts: text too long");
+    const auto n = static_cast<std::uint32_t>(text.size());
+    grow(size_ + sizeof n + text.size());
+    std::memcpy(buf_ + size_, &n, sizeof n);
+    size_ += sizeof n;
+    offsets_.push_back(size_);
+    if (n) std::memcpy(buf_ + size_, text.data(), n);
+    size_ += n;
+}
+
+SharedTexts SharedTexts::Builder::finish() && {
+    if (size_ < capacity_) {
+        if (void* p = std::realloc(buf_, size_)) buf_ = static_cast<char*>(p);
+        capacity_ = size_;
+    }
+    auto data = std::make_shared<Data>();
+    new (buf_) detail::SharedTextBlock{1};
+    data->block = buf_;
+    data->offsets = std::move(offsets_);
+    buf_ = nullptr;
+    capacity_ = size_ = 0;
+    SharedTexts t;
+    t.data_ = std::move(data);
+    return t;
+}
+
+SharedTexts::Data::~Data() {
+    if (block) detail::releaseSharedTextBlock(reinterpret_cast<detail::SharedTextBlock*>(block));
+}
+
+SharedTexts::SharedTexts(const std::vector<std::string>& texts) {
+    std::size_t bytes = 0;
+    for (const std::string& t : texts) bytes += t.size();
+    Builder b(texts.size(), bytes);
+    for (const std::string& t : texts) b.add(t);
+    *this = std::move(b).finish();
+}
+
+TableValue SharedTexts::cell(std::size_t i) const {
+    const std::string_view t = (*this)[i];
+    // A cell keeps 56 bits of the block's address; a block above that (no
+    // system in use maps one there) gives cells their own copies.
+    const auto block = reinterpret_cast<std::uintptr_t>(data_->block);
+    if (t.size() <= TableValue::kInline || block >> 56 != 0) return TableValue::TString(t);
+    return TableValue::sharedText(t.data(), reinterpret_cast<detail::SharedTextBlock*>(data_->block));
+}
+
+std::vector<std::string> SharedTexts::toStrings() const {
+    std::vector<std::string> out;
+    out.reserve(size());
+    for (std::size_t i = 0; i < size(); ++i) out.emplace_back((*this)[i]);
+    return out;
+}
+
+bool operator==(const SharedTexts& a, const SharedTexts& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+bool operator==(const SharedTexts& a, const std::vector<std::string>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i]) return false;
+    return true;
+}
+
+}  // namespace svx

@@ -1,0 +1,80 @@
+#pragma once
+// An immutable list of texts kept back to back in one block of memory, whose
+// text cells share the block instead of each holding a copy. A workbook's
+// shared-string list names hundreds of thousands of texts that its sheets
+// use; with one allocation per text and another per cell, reading such a
+// workbook spent most of its time fetching fresh memory.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "table/Data/TableValue.h"
+
+namespace svx {
+
+class SharedTexts {
+public:
+    // Collects texts in order; finish() gives the list.
+    class Builder {
+    public:
+        // Room for `texts` texts of `bytes` bytes in all; a guess, it only
+        // spares growing.
+        Builder(std::size_t texts, std::size_t bytes);
+        ~Builder();
+        Builder(const Builder&) = delete;
+        Builder& operator=(const Builder&) = delete;
+
+        // A text longer than 4 GiB throws std::length_error.
+        void add(std::string_view text);
+        SharedTexts finish() &&;
+
+    private:
+        void grow(std::size_t need);
+
+        char* buf_ = nullptr;
+        std::size_t size_ = 0;
+        std::size_t capacity_ = 0;
+        std::vector<std::size_t> offsets_;
+    };
+
+    SharedTexts() = default;
+    // The list of these texts.
+    SharedTexts(const std::vector<std::string>& texts);  // NOLINT: a list of texts is this list
+    SharedTexts(std::initializer_list<std::string> texts) : SharedTexts(std::vector<std::string>(texts)) {}
+
+    std::size_t size() const noexcept { return data_ ? data_->offsets.size() : 0; }
+    bool empty() const noexcept { return size() == 0; }
+    // Text i, for i below size().
+    std::string_view operator[](std::size_t i) const noexcept {
+        const char* p = data_->block + data_->offsets[i];
+        std::uint32_t n;
+        std::memcpy(&n, p - sizeof n, sizeof n);
+        return {p, n};
+    }
+    // A text cell of text i (i below size()): short texts inside the cell,
+    // longer ones sharing this list's block.
+    TableValue cell(std::size_t i) const;
+    std::vector<std::string> toStrings() const;
+
+    friend bool operator==(const SharedTexts& a, const SharedTexts& b);
+    friend bool operator==(const SharedTexts& a, const std::vector<std::string>& b);
+
+private:
+    struct Data {
+        char* block = nullptr;  // starts with a detail::SharedTextBlock
+        std::vector<std::size_t> offsets;
+        Data() = default;
+        Data(const Data&) = delete;
+        Data& operator=(const Data&) = delete;
+        ~Data();
+    };
+    std::shared_ptr<const Data> data_;
+};
+
+}  // namespace svx
