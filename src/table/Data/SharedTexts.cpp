@@ -33,15 +33,24 @@ void SharedTexts::Builder::grow(std::size_t need) {
     capacity_ = cap;
 }
 
-void SharedTexts::Builder::add(std::string_view text) {
-    if (text.size() > UINT32_MAX) throw std::length_error("SharedTexts: text too long");
-    const auto n = static_cast<std::uint32_t>(text.size());
-    grow(size_ + sizeof n + text.size());
+char* SharedTexts::Builder::prepare(std::size_t maxBytes) {
+    if (maxBytes > UINT32_MAX) throw std::length_error("SharedTexts: text too long");
+    grow(size_ + sizeof(std::uint32_t) + maxBytes);
+    return buf_ + size_ + sizeof(std::uint32_t);
+}
+
+void SharedTexts::Builder::commit(std::size_t bytes) {
+    const auto n = static_cast<std::uint32_t>(bytes);
     std::memcpy(buf_ + size_, &n, sizeof n);
     size_ += sizeof n;
     offsets_.push_back(size_);
-    if (n) std::memcpy(buf_ + size_, text.data(), n);
     size_ += n;
+}
+
+void SharedTexts::Builder::add(std::string_view text) {
+    char* at = prepare(text.size());
+    if (!text.empty()) std::memcpy(at, text.data(), text.size());
+    commit(text.size());
 }
 
 SharedTexts SharedTexts::Builder::finish() && {

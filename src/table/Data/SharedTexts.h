@@ -32,6 +32,11 @@ public:
 
         // A text longer than 4 GiB throws std::length_error.
         void add(std::string_view text);
+        // A text written in place: room for at most `maxBytes` bytes at the
+        // returned address, valid until the next call; commit(n) adds the
+        // first n of them as the next text.
+        char* prepare(std::size_t maxBytes);
+        void commit(std::size_t bytes);
         SharedTexts finish() &&;
 
     private:

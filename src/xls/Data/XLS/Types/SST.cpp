@@ -1,6 +1,7 @@
 #include "xls/Data/XLS/Types/SST.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "xls/Data/XLS/Types/PayloadReader.h"
 
@@ -67,6 +68,15 @@ public:
         return true;
     }
 
+    // The next n bytes when the current piece holds them all (the cursor
+    // moves past them), else nullptr (the cursor stays).
+    const std::uint8_t* take(std::size_t n) {
+        if (piece_ >= pieces_.size() || pieces_[piece_].size() - pos_ < n) return nullptr;
+        const std::uint8_t* p = pieces_[piece_].data() + pos_;
+        pos_ += n;
+        return p;
+    }
+
     // The characters of one string, honouring the option byte that starts a
     // piece in the middle of them.
     bool characters(std::uint16_t count, bool wide, std::string& text) {
@@ -121,10 +131,11 @@ private:
 
 namespace {
 
-// The parse of parseSstStrings, handing each text to `add` (a reused
-// buffer, valid during the call).
-template <class Add>
-void parseSstPieces(const std::vector<ByteString>& pieces, Add&& add) {
+// The parse of parseSstStrings. Each string goes to the sink: 8-bit
+// characters that lie whole in one piece as those bytes (sink.latin1), every
+// other string decoded (sink.text, a reused buffer, valid during the call).
+template <class Sink>
+void parseSstPieces(const std::vector<ByteString>& pieces, Sink& sink) {
     PieceCursor cur(pieces);
     std::string text;
     for (;;) {
@@ -135,11 +146,41 @@ void parseSstPieces(const std::vector<ByteString>& pieces, Add&& add) {
         std::uint32_t extSize = 0;
         if ((options & 0x08) && !cur.word(runs)) break;
         if ((options & 0x04) && !cur.dword(extSize)) break;
-        text.clear();
-        if (!cur.characters(count, (options & 0x01) != 0, text)) break;
+        const bool wide = (options & 0x01) != 0;
+        const std::uint8_t* bytes = wide ? nullptr : cur.take(count);
+        if (!bytes) {
+            text.clear();
+            if (!cur.characters(count, wide, text)) break;
+        }
         if (!cur.skip(4ull * runs) || !cur.skip(extSize)) break;
-        add(std::string_view(text));
+        if (bytes)
+            sink.latin1(bytes, count);
+        else
+            sink.text(std::string_view(text));
     }
+}
+
+// Latin-1 characters as UTF-8 at d (room for 2n bytes); the end of them.
+// Runs of eight ASCII characters are copied whole.
+char* writeLatin1(char* d, const std::uint8_t* s, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n) {
+        std::uint64_t w;
+        if (i + 8 <= n && (std::memcpy(&w, s + i, 8), (w & 0x8080808080808080ull) == 0)) {
+            std::memcpy(d, &w, 8);
+            d += 8;
+            i += 8;
+            continue;
+        }
+        const std::uint8_t c = s[i++];
+        if (c < 0x80) {
+            *d++ = static_cast<char>(c);
+        } else {
+            *d++ = static_cast<char>(0xC0 | (c >> 6));
+            *d++ = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return d;
 }
 
 std::size_t pieceBytes(const std::vector<ByteString>& pieces) {
@@ -159,7 +200,14 @@ std::size_t expectedCount(std::int64_t expected, std::size_t bytes) {
 std::vector<std::string> parseSstStrings(const std::vector<ByteString>& pieces, std::int64_t expected) {
     std::vector<std::string> strings;
     strings.reserve(expectedCount(expected, pieceBytes(pieces)));
-    parseSstPieces(pieces, [&](std::string_view t) { strings.emplace_back(t); });
+    struct Sink {
+        std::vector<std::string>& out;
+        void latin1(const std::uint8_t* b, std::size_t n) {
+            out.push_back(latin1ToUtf8(std::string_view(reinterpret_cast<const char*>(b), n)));
+        }
+        void text(std::string_view t) { out.emplace_back(t); }
+    } sink{strings};
+    parseSstPieces(pieces, sink);
     return strings;
 }
 
@@ -169,7 +217,15 @@ SharedTexts parseSstTexts(const std::vector<ByteString>& pieces, std::int64_t ex
     // bytes become a 4-byte length; 8-bit characters beyond ASCII and
     // 16-bit ones change size in UTF-8, either way.
     SharedTexts::Builder texts(expectedCount(expected, bytes), bytes + bytes / 8);
-    parseSstPieces(pieces, [&](std::string_view t) { texts.add(t); });
+    struct Sink {
+        SharedTexts::Builder& out;
+        void latin1(const std::uint8_t* b, std::size_t n) {
+            char* at = out.prepare(2 * n);
+            out.commit(static_cast<std::size_t>(writeLatin1(at, b, n) - at));
+        }
+        void text(std::string_view t) { out.add(t); }
+    } sink{texts};
+    parseSstPieces(pieces, sink);
     return std::move(texts).finish();
 }
 

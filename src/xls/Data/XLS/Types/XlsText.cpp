@@ -1,5 +1,7 @@
 #include "xls/Data/XLS/Types/XlsText.h"
 
+#include <cstring>
+
 #include <iconv.h>
 
 #include <array>
@@ -206,15 +208,26 @@ std::string utf16leToUtf8(std::string_view bytes) {
 }
 
 void appendLatin1(std::string& out, std::string_view bytes) {
-    // At most two UTF-8 bytes per character, written in place: texts of a
-    // large shared-string list pass through here one by one.
+    // Texts of a large shared-string list pass through here one by one: the
+    // ASCII start is copied whole (found eight bytes at a time), the rest is
+    // written in place, at most two UTF-8 bytes per character.
+    const char* s = bytes.data();
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    for (std::uint64_t w; i + 8 <= n; i += 8) {
+        std::memcpy(&w, s + i, 8);
+        if (w & 0x8080808080808080ull) break;
+    }
+    while (i < n && static_cast<uint8_t>(s[i]) < 0x80) ++i;
+    out.append(s, i);
+    if (i == n) return;
     const std::size_t old = out.size();
-    out.resize(old + 2 * bytes.size());
+    out.resize(old + 2 * (n - i));
     char* d = out.data() + old;
-    for (const char ch : bytes) {
-        const auto c = static_cast<uint8_t>(ch);
+    for (; i < n; ++i) {
+        const auto c = static_cast<uint8_t>(s[i]);
         if (c < 0x80) {
-            *d++ = ch;
+            *d++ = s[i];
         } else {
             *d++ = static_cast<char>(0xC0 | (c >> 6));
             *d++ = static_cast<char>(0x80 | (c & 0x3F));
