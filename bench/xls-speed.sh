@@ -91,6 +91,6 @@ for f in numbers strings; do
     awk -v o="${ours% *}" -v c="${cat% *}" -v x="${xlrd% *}" \
         'BEGIN{printf "%-12s ours is %.1fx faster than xls2csv, %.1fx faster than xlrd\n", "", c/o, x/o}'
 done
-echo "tables in memory (16-byte cells, text beyond 15 bytes on the heap):"
+echo "tables in memory (16-byte cells; texts beyond 15 bytes on the heap, shared strings in one block):"
 "$driver" --quiet "$data/numbers.xls"
 "$driver" --quiet "$data/strings.xls"
