@@ -27,6 +27,9 @@ public:
         n_ = store->size();
         owner_ = std::move(store);
     }
+    // The n bytes at p, which `owner` keeps alive; nothing is copied.
+    ByteString(std::shared_ptr<const void> owner, const std::uint8_t* p, std::size_t n)
+        : owner_(std::move(owner)), p_(p), n_(n) {}
     // Copies the bytes of a text (one byte per char).
     static ByteString fromText(std::string_view s) {
         return ByteString(std::vector<std::uint8_t>(s.begin(), s.end()));

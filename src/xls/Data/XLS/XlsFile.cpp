@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -34,29 +35,54 @@ std::uint32_t le32(const std::uint8_t* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-// Large buffers are filled once, front to back; backing them with huge
-// pages where the system offers them saves most of the page faults of the
-// first touch, which dominate reading a large workbook.
-void adviseHugePages(void* p, std::size_t n) {
-    constexpr std::uintptr_t huge = std::uintptr_t{1} << 21;
-    if (n < 2 * huge) return;
-    const auto from = (reinterpret_cast<std::uintptr_t>(p) + huge - 1) & ~(huge - 1);
-    const auto to = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(huge - 1);
-    if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+// A large buffer is filled once, front to back. Asking the kernel for all
+// its pages in one call is cheaper than taking a page fault on each first
+// touch, which dominates reading a large workbook. Kernels without the call
+// fault the pages in as before.
+void prefault(void* p, std::size_t n) {
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::uintptr_t page = 4096;
+    if (n < 64 * page) return;
+    const auto from = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(page - 1);
+    if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)n;
+#endif
+}
+
+[[noreturn]] void readFailed(std::FILE* f, const std::string& path, int err) {
+    std::fclose(f);
+    throw FileSystemError(path, std::error_code(err, std::generic_category()));
 }
 
 ByteString readWholeFile(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) throw FileSystemError(path, std::error_code(errno, std::generic_category()));
-    // Read in one piece when the size is known; a file that grows meanwhile
-    // is read on to its end all the same.
     std::vector<std::uint8_t> bytes;
     std::size_t have = 0;
     struct stat st;
     if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-        adviseHugePages(bytes.data(), bytes.capacity());
-        bytes.resize(static_cast<std::size_t>(st.st_size));
+        // The size is known: one buffer, not zeroed first, since only the
+        // bytes read are kept.
+        const auto size = static_cast<std::size_t>(st.st_size);
+        std::shared_ptr<std::uint8_t[]> buffer(new std::uint8_t[size]);
+        prefault(buffer.get(), size);
+        for (std::size_t n; have < size && (n = std::fread(buffer.get() + have, 1, size - have, f)) > 0;) have += n;
+        if (std::ferror(f)) readFailed(f, path, errno);
+        const int next = have == size ? std::fgetc(f) : EOF;
+        if (next == EOF) {
+            if (std::ferror(f)) readFailed(f, path, errno);
+            std::fclose(f);
+            const std::uint8_t* data = buffer.get();
+            return ByteString(std::move(buffer), data, have);
+        }
+        // The file grew meanwhile: it is read on to its end all the same.
+        bytes.reserve(size + (1 << 16));
+        bytes.assign(buffer.get(), buffer.get() + size);
+        bytes.push_back(static_cast<std::uint8_t>(next));
+        have = bytes.size();
     }
     for (;;) {
         if (have == bytes.size()) bytes.resize(have + (1 << 16));
@@ -64,10 +90,8 @@ ByteString readWholeFile(const std::string& path) {
         have += n;
         if (n == 0) break;
     }
-    const bool failed = std::ferror(f) != 0;
-    const int err = errno;
+    if (std::ferror(f)) readFailed(f, path, errno);
     std::fclose(f);
-    if (failed) throw FileSystemError(path, std::error_code(err, std::generic_category()));
     bytes.resize(have);
     return ByteString(std::move(bytes));
 }
@@ -176,7 +200,8 @@ Failable<WorkSheet> xls_parseWorkSheetWithin(const WorkBook& workbook, const She
     WorkSheet ws;
     ws.ws_rowcount = lastRow;
     ws.ws_colcount = lastCol;
-    ws.ws_data.assign(nrows, std::vector<TableValue>(ncols));
+    ws.ws_data.resize(nrows);
+    for (std::vector<TableValue>& row : ws.ws_data) row.resize(ncols);  // blank cells
     std::vector<std::uint8_t> written(nrows * ncols, 0);
     auto put = [&](std::int64_t row, std::int64_t col, TableValue&& value) {
         if (row < 0 || col < 0 || row > lastRow || col > lastCol) return;
