@@ -1,5 +1,7 @@
 #include "table/FileSystem.h"
 
+#include "table/Utf8.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -91,15 +93,7 @@ std::string decodeCp1252(std::string_view s) {
             out += c;
             continue;
         }
-        const unsigned cp = b < 0xA0 ? kCp1252High[b - 0x80] : b;
-        if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | (cp >> 6));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (cp >> 12));
-            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
+        appendCodePoint(out, b < 0xA0 ? kCp1252High[b - 0x80] : b);
     }
     return out;
 }

@@ -5,6 +5,7 @@
 
 #include "table/Data/NumberText.h"
 #include "table/Tools.h"
+#include "table/Utf8.h"
 
 namespace svx {
 
@@ -103,13 +104,7 @@ TableValue byteStringCell(std::string_view bytes) {
     std::string s;
     s.reserve(bytes.size() * 2);
     for (char c : bytes) {
-        const auto b = static_cast<std::uint8_t>(c);
-        if (b < 0x80) {
-            s += static_cast<char>(b);
-        } else {
-            s += static_cast<char>(0xC0 | (b >> 6));
-            s += static_cast<char>(0x80 | (b & 0x3F));
-        }
+        appendCodePoint(s, static_cast<std::uint8_t>(c));
     }
     return TableValue::TString(s);
 }
