@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,22 +30,12 @@ std::vector<std::uint8_t> load(const std::string& path) {
 // A file in a fresh temporary folder, removed with the object.
 class TempFile {
 public:
-    explicit TempFile(const std::vector<std::uint8_t>& bytes, const std::string& name = "book.xls") {
-        dir_ = fs::temp_directory_path() / ("svx-xlsfile-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        fs::create_directories(dir_);
-        path_ = (dir_ / name).string();
-        std::ofstream out(path_, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    ~TempFile() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    explicit TempFile(const std::vector<std::uint8_t>& bytes, const std::string& name = "book.xls")
+        : path_(dir_.put(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {}
     const std::string& path() const { return path_; }
 
 private:
-    fs::path dir_;
+    test::TempDir dir_;
     std::string path_;
 };
 

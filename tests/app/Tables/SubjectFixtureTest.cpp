@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -57,21 +59,15 @@ std::string fileOf(const std::string& subject, const std::string& mask) {
     return kDir + subject + "/" + subject + "_" + mask + ".xls";
 }
 
-// A file of the given bytes in the temporary folder, removed with the test.
+// A file of the given bytes in a fresh temporary folder, removed with the object.
 class TempFile {
 public:
-    TempFile(const std::string& name, const std::string& bytes)
-        : path_(std::filesystem::temp_directory_path() / ("svx-subject-" + name)) {
-        std::ofstream(path_, std::ios::binary) << bytes;
-    }
-    ~TempFile() {
-        std::error_code ec;
-        std::filesystem::remove(path_, ec);
-    }
-    std::string path() const { return path_.string(); }
+    TempFile(const std::string& name, const std::string& bytes) : path_(dir_.put(name, bytes)) {}
+    std::string path() const { return path_; }
 
 private:
-    std::filesystem::path path_;
+    test::TempDir dir_;
+    std::string path_;
 };
 
 // Keys in the order the NonEDA table uses them: by onset, stable.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -141,15 +143,8 @@ TEST(FilePathTest, AddFileToPath) {
 
 class MkdirTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("svx_mkdir_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
-    std::filesystem::path root_;
+    test::TempDir tmp_;
+    const std::filesystem::path& root_ = tmp_.dir();
 };
 
 TEST_F(MkdirTest, CreatesMissingLevelsAndKeepsExistingOnes) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -64,14 +66,10 @@ TEST(TableInterfaces, FormatDefaults) {
     EXPECT_FALSE(isTableNameValid(Counted{}, "/d/t.CNT"));
     EXPECT_FALSE(isTableNameValid(Counted{}, "/d/../t.cnt"));
     EXPECT_TRUE(isTableValid(Counted{}, "/no/such/t.cnt"));
-    const auto dir = std::filesystem::temp_directory_path() / ("svx-table-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string p = (dir / "t.cnt").string();
-    std::ofstream(p) << "earlier content";
+    const test::TempDir tmp;
+    const std::string p = tmp.put("t.cnt", "earlier content");
     writeTable(Counted{}, p, {{}, {}});
-    std::ifstream in(p, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "2\r\n");
+    EXPECT_EQ(tmp.bytesOf("t.cnt"), "2\r\n");
     writeTable(Counted{}, p, {});
     EXPECT_EQ(std::filesystem::file_size(p), 0u);
-    std::filesystem::remove_all(dir);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TempDir.h"
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -46,23 +48,10 @@ std::string showRows(const Table& t) {
 
 class CsvFiles : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("svx-csv-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    void putBytes(const std::string& name, const std::string& bytes) const {
-        std::ofstream(path(name), std::ios::binary) << bytes;
-    }
-    std::string bytesOf(const std::string& name) const {
-        std::ifstream in(path(name), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    fs::path dir_;
+    std::string path(const std::string& name) const { return tmp_.path(name); }
+    void putBytes(const std::string& name, const std::string& bytes) const { tmp_.put(name, bytes); }
+    std::string bytesOf(const std::string& name) const { return tmp_.bytesOf(name); }
+    test::TempDir tmp_;
 };
 
 }  // namespace
@@ -282,7 +271,7 @@ TEST_F(CsvFiles, AnyBytesReadAsATable) {
 }
 
 TEST_F(CsvFiles, FileSystemFailuresCarryThePath) {
-    fs::create_directories(dir_ / "folder");
+    fs::create_directories(tmp_.dir() / "folder");
     for (const auto& p : {path("missing.csv"), path("folder")}) {
         try {
             (void)readTable(CSV{}, p);
