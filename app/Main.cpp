@@ -2,7 +2,7 @@
 #include <iostream>
 
 namespace {
-constexpr const char* kVersion = "0.5.0.1";
+constexpr const char* kVersion = SVX_VERSION;
 }
 
 int main(int argc, char** argv) {

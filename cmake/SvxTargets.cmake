@@ -1,19 +1,19 @@
 # Library targets are made from every source below a folder, so that adding a
 # file never needs a change here.
-function(svx_library name dir)
+# `root` is the include root the folder's own headers are found under (src or
+# app); a target sees its own root and, through what it links, the roots below.
+function(svx_library name dir root)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(srcs)
     add_library(${name} STATIC ${srcs})
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/app)
-    if(ARGN)
-      target_link_libraries(${name} PUBLIC ${ARGN})
-    endif()
+    set(scope PUBLIC)
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/app)
-    if(ARGN)
-      target_link_libraries(${name} INTERFACE ${ARGN})
-    endif()
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope} ${CMAKE_SOURCE_DIR}/${root})
+  if(ARGN)
+    target_link_libraries(${name} ${scope} ${ARGN})
   endif()
 endfunction()
 

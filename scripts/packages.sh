@@ -17,4 +17,4 @@ svx_install_packages() {
 }
 
 SVX_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libgtkmm-2.4-dev)
-SVX_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth python3 python3-xlrd python3-xlwt)
+SVX_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth python3 python3-xlrd python3-xlwt xdotool locales)

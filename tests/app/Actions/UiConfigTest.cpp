@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Tables/UiConfig.h"
+#include "Actions/UiConfig.h"
 
 using namespace svx;
 

@@ -11,7 +11,7 @@
 #include <utility>
 
 #include "Tables/Config.h"
-#include "Tables/LangSet.h"
+#include "Actions/LangSet.h"
 
 namespace svx {
 

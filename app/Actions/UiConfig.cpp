@@ -1,4 +1,4 @@
-#include "Tables/UiConfig.h"
+#include "Actions/UiConfig.h"
 
 namespace svx {
 
