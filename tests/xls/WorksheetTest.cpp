@@ -260,9 +260,52 @@ TEST(ParseWorkSheet, EmbeddedChartSubstreamIsSkipped) {
     EXPECT_EQ(scanned, visited);
     EXPECT_EQ(scanned.size(), 4u);  // BOF, the label, the number, EOF
 
-    // A nested substream that never ends runs into the end of the stream.
-    auto open = sheetTable(cat({label8(0, 1, "head"), bof(0x0600, 0x20), number(0, 0, 1.0)}));
-    ASSERT_TRUE(open.isFail());
+}
+
+// A damaged chart: its BOF has no EOF of its own before the stream ends. The
+// sheet is then read as if nothing were nested, to the first EOF (the chart's
+// cached value becomes a cell, as it did before charts were stepped over),
+// and the sheets after it still read; a closed chart is still stepped over.
+// (Which of several charts is the damaged one cannot be told: a sheet with
+// one is read as a whole as if nothing were nested.)
+TEST(ParseWorkSheet, AnUnterminatedNestedSubstreamEndsAtTheFirstEof) {
+    const Bytes closedChart = cat({bof(0x0600, 0x20), number(7, 7, 1.0), eof()});
+    const Bytes damaged = cat({bof(0x0600, 0x20), number(0, 0, 99.0)});
+    const Bytes globals = bof(0x0600, 5);
+    const Bytes stream = workbookStream(
+        globals, {{"A", cat({bof(0x0600, 0x10), label8(0, 1, "head"), damaged, eof()})},
+                  {"B", cat({bof(0x0600, 0x10), number(0, 0, 2.5), closedChart, eof()})}});
+    auto wb = xls_parseWorkBook(emptyWorkbook("UTF-8", ByteString(), ByteString(), bytes(stream)));
+    ASSERT_TRUE(wb.isOK());
+    std::vector<Table> sheets;
+    for (const Sheet& sheet : wb.value().wb_sheets) {
+        auto ws = xls_parseWorkSheet(wb.value(), sheet);
+        ASSERT_TRUE(ws.isOK()) << ws.error().message();
+        sheets.push_back(ws_rows(std::move(ws).value()));
+    }
+    EXPECT_EQ(sheets, (std::vector<Table>{{{R(99.0), S("head")}}, {{R(2.5)}}}));
+
+    // The two walks agree here too: the damaged chart's BOF and number are visited.
+    const Sheet& a = wb.value().wb_sheets[0];
+    std::size_t scanned = 0, visited = 0;
+    ASSERT_TRUE(workBookScanSheet(wb.value(), a.sheet_filepos, [&](const SheetRecord&) -> Failable<Unit> {
+                    ++scanned;
+                    return OK();
+                }).isOK());
+    ASSERT_TRUE(workBookVisitBofStream(wb.value(), a.sheet_filepos, [&](const BofRecord&) -> Failable<Unit> {
+                    ++visited;
+                    return OK();
+                }).isOK());
+    EXPECT_EQ(scanned, 5u);  // BOF, label, the damaged chart's BOF and number, EOF
+    EXPECT_EQ(visited, scanned);
+
+    // With no EOF at all after the damaged chart, the walk still runs into
+    // the end of the stream.
+    auto open = oneSheet(cat({label8(0, 1, "head"), bof(0x0600, 0x20), number(0, 0, 1.0)}));
+    ByteString cut = open.book.wb_data.slice(0, open.book.wb_data.size() - 4);  // without the sheet's EOF
+    open.book.wb_data = cut;
+    EXPECT_EQ(xls_parseWorkSheet(open.book, open.sheet).error(),
+              ErrorCause::StackInfo("workBookWithBofStream", ErrorCause::Unknown("Unexpected end of buffer")));
 }
 
 TEST(ParseWorkSheet, MulRk) {

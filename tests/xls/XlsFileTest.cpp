@@ -5,6 +5,8 @@
 
 #include "TempDir.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +15,7 @@
 
 #include "table/FileSystem.h"
 #include "xls/Data/Table/XLS.h"
+#include "xls/Data/XLS/Ole.h"
 #include "xls/Data/XLS/XlsFile.h"
 
 namespace svx {
@@ -208,6 +211,41 @@ TEST(XlsOpen, FailuresCarryThePath) {
     }
     EXPECT_THROW(decodeXlsIO(dataDir + "no-such-file.xls"), FileSystemError);
     EXPECT_THROW(decodeXlsIO(dataDir), FileSystemError);
+}
+
+// The signature is checked once the header is read: a large file of
+// another kind is not read whole, and fails as its bytes in memory fail.
+TEST(XlsOpen, OnlyTheHeaderOfAFileOfAnotherKindIsRead) {
+    std::vector<std::uint8_t> text;
+    for (int i = 0; text.size() < (4u << 20); ++i)
+        for (char c : "Zeile;" + std::to_string(i) + "\r\n") text.push_back(static_cast<std::uint8_t>(c));
+    TempFile f(text, "liste.xls");
+    EXPECT_EQ(ole2_readFile(f.path()).size(), 512u);
+    auto r = xls_open(f.path(), "UTF-8");
+    ASSERT_TRUE(r.isFail());
+    const ErrorCause inMemory = openBytes(text).error();
+    ASSERT_NE(inMemory.inner(), nullptr);
+    EXPECT_EQ(r.error(), ErrorCause::OpenFile("Failed to load '" + f.path() + "'", *inMemory.inner()));
+    EXPECT_NE(r.error().message().find("Not an excel file: magic id is wrong"), std::string::npos);
+    // A workbook is read whole, and so is a file shorter than a header.
+    EXPECT_EQ(ole2_readFile(dataDir + "xlwt_biff8.xls").size(), load(dataDir + "xlwt_biff8.xls").size());
+    TempFile small(std::vector<std::uint8_t>(100, 'x'));
+    EXPECT_EQ(ole2_readFile(small.path()).size(), 100u);
+}
+
+// A device or a pipe is refused when it is opened, never read from or waited on.
+TEST(XlsOpen, DevicesAndPipesAreRefused) {
+    test::TempDir dir;
+    const std::string pipe = dir.path("pipe.xls");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& p : {pipe, std::string("/dev/zero")}) {
+        try {
+            (void)decodeXlsIO(p);
+            ADD_FAILURE() << p;
+        } catch (const FileSystemError& e) {
+            EXPECT_EQ(e.what(), p + ": not a regular file");
+        }
+    }
 }
 
 // A failing sheet fails the whole read with its own failure, without the

@@ -285,8 +285,15 @@ inline FailValue endOfBuffer() { return fail("Unexpected end of buffer"); }
 template <class U>
 Parsed<U> readLE(ByteString b) {
     if (b.size() < sizeof(U)) return endOfBuffer();
-    U v = 0;
-    for (std::size_t i = sizeof(U); i-- > 0;) v = static_cast<U>((v << 8) | b[i]);
+    U v;
+    if constexpr (sizeof(U) == 1)
+        v = b[0];
+    else if constexpr (sizeof(U) == 2)
+        v = static_cast<U>(le16(b.data()));
+    else if constexpr (sizeof(U) == 4)
+        v = static_cast<U>(le32(b.data()));
+    else
+        v = static_cast<U>(le64(b.data()));
     return parsedOK(std::move(b).drop(sizeof(U)), v);
 }
 }  // namespace detail

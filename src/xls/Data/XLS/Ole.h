@@ -25,6 +25,12 @@ Failable<OLE2> ole2_open_buffer(ByteString bytes);
 // raises FileSystemError.
 Failable<OLE2> ole2_open_file(const std::string& path);
 
+// The bytes of a compound file on disk, for opening. The signature is
+// checked as soon as the header is read: a file without it is not read
+// further, and the bytes given are its header alone, which fail the header
+// checks as the whole file would. FileSystemError as readFileBlock.
+ByteString ole2_readFile(const std::string& path);
+
 // The sector tables. The master-table count must lie between 1 and the
 // larger of 109 and the number of sectors of the file (and not above
 // maxMsatCount).

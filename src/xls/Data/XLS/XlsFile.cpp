@@ -1,14 +1,5 @@
 #include "xls/Data/XLS/XlsFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-
-#include <sys/mman.h>
-#include <sys/stat.h>
-
-#include "table/FileSystem.h"
 #include "xls/Data/XLS/Ole.h"
 #include "xls/Data/XLS/OLE2/OleStream.h"
 #include "xls/Data/XLS/Types/SheetRecords.h"
@@ -28,72 +19,6 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     std::int64_t q = a / b;
     if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
     return q;
-}
-
-std::uint32_t le32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-// A large buffer is filled once, front to back. Asking the kernel for all
-// its pages in one call is cheaper than taking a page fault on each first
-// touch, which dominates reading a large workbook. Kernels without the call
-// fault the pages in as before.
-void prefault(void* p, std::size_t n) {
-#ifdef MADV_POPULATE_WRITE
-    constexpr std::uintptr_t page = 4096;
-    if (n < 64 * page) return;
-    const auto from = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
-    const auto to = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(page - 1);
-    if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-#else
-    (void)p;
-    (void)n;
-#endif
-}
-
-[[noreturn]] void readFailed(std::FILE* f, const std::string& path, int err) {
-    std::fclose(f);
-    throw FileSystemError(path, std::error_code(err, std::generic_category()));
-}
-
-ByteString readWholeFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw FileSystemError(path, std::error_code(errno, std::generic_category()));
-    std::vector<std::uint8_t> bytes;
-    std::size_t have = 0;
-    struct stat st;
-    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        // The size is known: one buffer, not zeroed first, since only the
-        // bytes read are kept.
-        const auto size = static_cast<std::size_t>(st.st_size);
-        std::shared_ptr<std::uint8_t[]> buffer(new std::uint8_t[size]);
-        prefault(buffer.get(), size);
-        for (std::size_t n; have < size && (n = std::fread(buffer.get() + have, 1, size - have, f)) > 0;) have += n;
-        if (std::ferror(f)) readFailed(f, path, errno);
-        const int next = have == size ? std::fgetc(f) : EOF;
-        if (next == EOF) {
-            if (std::ferror(f)) readFailed(f, path, errno);
-            std::fclose(f);
-            const std::uint8_t* data = buffer.get();
-            return ByteString(std::move(buffer), data, have);
-        }
-        // The file grew meanwhile: it is read on to its end all the same.
-        bytes.reserve(size + (1 << 16));
-        bytes.assign(buffer.get(), buffer.get() + size);
-        bytes.push_back(static_cast<std::uint8_t>(next));
-        have = bytes.size();
-    }
-    for (;;) {
-        if (have == bytes.size()) bytes.resize(have + (1 << 16));
-        const std::size_t n = std::fread(bytes.data() + have, 1, bytes.size() - have, f);
-        have += n;
-        if (n == 0) break;
-    }
-    if (std::ferror(f)) readFailed(f, path, errno);
-    std::fclose(f);
-    bytes.resize(have);
-    return ByteString(std::move(bytes));
 }
 
 Failable<WorkBook> openBytes(const std::string& label, const std::string& charset, ByteString bytes) {
@@ -116,7 +41,7 @@ Failable<ByteString> summaryStream(const OLE2& ole, const std::string& name, con
 }  // namespace
 
 Failable<WorkBook> xls_open(const std::string& path, const std::string& charset) {
-    return openBytes("Failed to load '" + path + "'", charset, readWholeFile(path));
+    return openBytes("Failed to load '" + path + "'", charset, ole2_readFile(path));
 }
 
 Failable<WorkBook> xls_open_file(const std::string& charset, const std::string& path) { return xls_open(path, charset); }

@@ -33,10 +33,6 @@ struct SheetRecord {
 
 namespace detail {
 
-inline std::uint32_t sheetWord(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8;
-}
-
 // The reduced form of a decoded record.
 SheetRecord sheetRecordOf(const BofRecord& r);
 
@@ -77,11 +73,11 @@ Failable<Unit> workBookScanSheet(const WorkBook& workbook, std::int64_t position
     detail::NestedSubstreams nesting;
     for (;;) {
         if (size - at < 4) return endOfBuffer();
-        const std::uint32_t id = detail::sheetWord(base + at);
-        const std::size_t len = detail::sheetWord(base + at + 2);
+        const std::uint32_t id = le16(base + at);
+        const std::size_t len = le16(base + at + 2);
         if (size - at - 4 < len) return endOfBuffer();
         const std::uint8_t* p = base + at + 4;
-        const bool skipped = nesting.skips(id == 0x0809, id == 0x000A);
+        const bool skipped = nesting.skips(id == 0x0809, id == 0x000A, p + len, size - at - 4 - len);
         SheetRecord rec;
         rec.length = 4 + len;
         ColType type;
@@ -91,22 +87,22 @@ Failable<Unit> workBookScanSheet(const WorkBook& workbook, std::int64_t position
             if (len < 6) return endOfBuffer();
             rec.kind = SheetRecord::Kind::Cell;
             rec.cellType = type;
-            rec.row = detail::sheetWord(p);
-            rec.col = detail::sheetWord(p + 2);
+            rec.row = le16(p);
+            rec.col = le16(p + 2);
             rec.bytes = p + 6;
             rec.size = len - 6;
         } else if (id == 0x00BD || id == 0x00BE) {
             if (len < 4) return endOfBuffer();
             rec.kind = id == 0x00BD ? SheetRecord::Kind::MulRk : SheetRecord::Kind::MulBlank;
-            rec.row = detail::sheetWord(p);
-            rec.col = detail::sheetWord(p + 2);
+            rec.row = le16(p);
+            rec.col = le16(p + 2);
             rec.bytes = p + 4;
             rec.size = len - 4;
         } else if (id == 0x0208) {
             if (len < 16) return endOfBuffer();
             rec.kind = SheetRecord::Kind::Row;
-            rec.row = detail::sheetWord(p);
-            rec.col = detail::sheetWord(p + 4);
+            rec.row = le16(p);
+            rec.col = le16(p + 4);
         } else {
             // Every other record is judged by the typed record decoder.
             Parsed<BofRecord> decoded = readBofRecord(stream.slice(at, 4 + len));

@@ -57,6 +57,22 @@ Failable<Unit> globalsStep(const BofRecord& r, GlobalsState& st) {
 
 }  // namespace
 
+namespace detail {
+
+bool substreamsEnd(const std::uint8_t* after, std::size_t size, std::size_t depth) {
+    for (std::size_t at = 0; size - at >= 4;) {
+        const std::uint16_t id = le16(after + at);
+        const std::size_t len = le16(after + at + 2);
+        if (size - at - 4 < len) return false;
+        if (id == 0x0809) ++depth;
+        if (id == 0x000A && --depth == 0) return true;
+        at += 4 + len;
+    }
+    return false;
+}
+
+}  // namespace detail
+
 WorkBook emptyWorkbook(std::string charset, ByteString summary, ByteString docSummary, ByteString data) {
     WorkBook wb;
     wb.wb_data = std::move(data);

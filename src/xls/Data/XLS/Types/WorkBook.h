@@ -44,6 +44,11 @@ WorkBook emptyWorkbook(std::string charset, ByteString summary, ByteString docSu
 ByteString workBookDataFrom(const WorkBook& workbook, std::int64_t position);
 
 namespace detail {
+// Whether the records from `after` on close `depth` open substreams (BOF
+// and EOF records counted) before the stream ends. Only the record headers
+// are read.
+bool substreamsEnd(const std::uint8_t* after, std::size_t size, std::size_t depth);
+
 // A substream (a worksheet, say) may embed another whole substream, BOF to
 // EOF, such as a chart placed on the sheet. Its NUMBER and LABEL records are
 // the chart's cached series at the chart's own positions, not cells of the
@@ -51,11 +56,21 @@ namespace detail {
 // order, skips() tells which records belong to such a nested substream. Only
 // a walk that begins at a BOF record has a substream to nest in; any other
 // walk ends at the first EOF record, whatever BOF records it meets.
+//
+// A nested substream that has no EOF of its own (a damaged chart) takes the
+// sheet's EOF for its own and the walk runs on through the next sheets into
+// the end of the stream. So at the first nested BOF the walk looks ahead
+// whether the nested and the outer substream both end; when they do not,
+// nothing is stepped over from that BOF on, and the walk ends at the first
+// EOF as a walk that knows nothing of nesting does. One look suffices: the
+// depths it counts are the ones the walk then meets.
 struct NestedSubstreams {
     bool first = true;
     bool opened = false;
+    bool looked = false;
     std::size_t depth = 0;
-    bool skips(bool isBof, bool isEof) {
+    // `after` and `size`: the stream bytes after the record.
+    bool skips(bool isBof, bool isEof, const std::uint8_t* after, std::size_t size) {
         if (first) {
             first = false;
             opened = isBof;
@@ -63,6 +78,13 @@ struct NestedSubstreams {
         }
         if (!opened) return false;
         if (isBof) {
+            if (!looked) {
+                looked = true;
+                if (!substreamsEnd(after, size, 2)) {
+                    opened = false;
+                    return false;
+                }
+            }
             ++depth;
             return true;
         }
@@ -87,7 +109,8 @@ Failable<Unit> workBookVisitBofStream(const WorkBook& workbook, std::int64_t pos
     for (;;) {
         Failable<Unit> next = nextBofRecord(rest, record);
         if (next.isFail()) return Fail(ErrorCause::StackInfo("workBookWithBofStream", next.error()));
-        if (nesting.skips(std::holds_alternative<BofRecord_BOF>(record), bofIsEof(record))) continue;
+        if (nesting.skips(std::holds_alternative<BofRecord_BOF>(record), bofIsEof(record), rest.data(), rest.size()))
+            continue;
         Failable<Unit> s = visit(static_cast<const BofRecord&>(record));
         if (s.isFail()) return Fail(ErrorCause::StackInfo("workBookWithBofStream", s.error()));
         if (bofIsEof(record)) return OK();

@@ -13,9 +13,6 @@ namespace {
 
 FailValue endOfBuffer() { return fail("Unexpected end of buffer"); }
 
-std::uint32_t le16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8; }
-std::uint32_t le32(const std::uint8_t* p) { return le16(p) | le16(p + 2) << 16; }
-
 // LABEL characters. BIFF8: count, option byte (bit 0: two bytes per
 // character), characters. BIFF5: count and that many bytes in the
 // workbook's code page (see decodeCodePageText: the CODEPAGE record decides,
@@ -82,8 +79,7 @@ Failable<TableValue> cellValue(const WorkBook& book, ColType type, const std::ui
             return OK(TableValue::TReal(numFromRk(le32(v))));
         case ColType::CtNumber: {
             if (size < 8) return endOfBuffer();
-            const std::uint64_t bits = static_cast<std::uint64_t>(le32(v)) | static_cast<std::uint64_t>(le32(v + 4)) << 32;
-            return OK(TableValue::TReal(std::bit_cast<double>(bits)));
+            return OK(TableValue::TReal(std::bit_cast<double>(le64(v))));
         }
         case ColType::CtLabelSST: {
             std::uint64_t index;

@@ -1,6 +1,7 @@
 #include "xls/Data/XLS/Types/XlsText.h"
 
 #include "table/Utf8.h"
+#include "xls/Data/XLS/ByteString.h"
 
 #include <cstring>
 
@@ -190,7 +191,7 @@ std::string utf16leToUtf8(std::string_view bytes) {
     out.reserve(bytes.size() / 2);
     Utf16ToUtf8 sink(out);
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        sink.unit(static_cast<uint16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+        sink.unit(le16(reinterpret_cast<const std::uint8_t*>(bytes.data()) + i));
     sink.finish();
     return out;
 }
