@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "table/FileSystem.h"
+#include "xls/BiffBuilder.h"
+#include "xls/CfbWriter.h"
 #include "xls/Data/Table/XLS.h"
 #include "xls/Data/XLS/Ole.h"
 #include "xls/Data/XLS/XlsFile.h"
@@ -196,6 +198,34 @@ TEST(XlsOpen, WorkbookOrBook) {
               ErrorCause::OpenFile("", ErrorCause::ParseError("Workbook not found",
                                                               ErrorCause::StackInfo("ole2_fopen", ErrorCause::Unknown(
                                                                                                       "Item not found in OLE2 data: 'Book'")))));
+}
+
+// The root storage's own "Workbook", then its own "Book", and only then a
+// stream of either name nested in a storage (as an embedded workbook is).
+TEST(XlsOpen, TheRootStoragesOwnStreamComesFirst) {
+    using namespace svx::test;
+    auto book = [](unsigned version, const std::string& text) {
+        const bool biff8 = version == 0x0600;
+        const Bytes sheet = cat({bof(version, 0x10), biff8 ? label8(0, 0, text) : label5(0, 0, text), eof()});
+        return workbookStream(bof(version, 5), {{"S", sheet}}, biff8);
+    };
+    const Bytes file = cfb::buildCompoundFile({{"Book", book(0x0500, "top Book")}, {"Workbook", book(0x0600, "top Workbook")}});
+    OLE2 ole = ole2_open_buffer(ByteString(std::vector<std::uint8_t>(file))).value();
+    auto firstCell = [](const OLE2& o) {
+        WorkBook wb = xls_open_ole(o, "UTF-8").value();
+        return ws_rows(xls_parseWorkSheet(wb, wb.wb_sheets.at(0)).value()).at(0).at(0);
+    };
+    auto nesting = [&](std::initializer_list<const char*> nested) {
+        OLE2 o = ole;
+        auto files = std::make_shared<OleFiles>(*o.ole2_files);
+        for (const char* name : nested) files->at(name).of_inRoot = false;
+        o.ole2_files = std::move(files);
+        return o;
+    };
+    EXPECT_EQ(firstCell(ole), S("top Workbook"));
+    EXPECT_EQ(firstCell(nesting({"Workbook"})), S("top Book"));
+    EXPECT_EQ(firstCell(nesting({"Book"})), S("top Workbook"));
+    EXPECT_EQ(firstCell(nesting({"Book", "Workbook"})), S("top Workbook"));
 }
 
 TEST(XlsOpen, FailuresCarryThePath) {

@@ -53,8 +53,15 @@ Failable<WorkBook> xls_open_buffer(const std::string& charset, ByteString bytes)
 Failable<WorkBook> xls_open_ole(const OLE2& ole, const std::string& charset) {
     SVX_TRY(ByteString summary, summaryStream(ole, summaryName, "SummaryInformation"));
     SVX_TRY(ByteString docSummary, summaryStream(ole, docSummaryName, "DocumentSummaryInformation"));
-    Failable<ByteString> data = ole2_fopen(ole, "Workbook");
-    if (data.isFail()) data = ole2_fopen(ole, "Book");
+    // The root storage's own streams come first, "Workbook" before "Book";
+    // only then one nested in a storage (an embedded workbook, say).
+    auto inRoot = [&](const char* name) {
+        const OleFile* f = ole2_findFile(ole, name);
+        return f && f->of_inRoot;
+    };
+    const bool bookFirst = !inRoot("Workbook") && inRoot("Book");
+    Failable<ByteString> data = ole2_fopen(ole, bookFirst ? "Book" : "Workbook");
+    if (data.isFail()) data = ole2_fopen(ole, bookFirst ? "Workbook" : "Book");
     if (data.isFail()) return Fail(ErrorCause::ParseError("Workbook not found", data.error()));
     Failable<WorkBook> book =
         xls_parseWorkBook(emptyWorkbook(charset, std::move(summary), std::move(docSummary), std::move(data).value()));
