@@ -145,7 +145,7 @@ Failable<WorkSheet> xls_parseWorkSheetWithin(const WorkBook& workbook, const She
     Failable<Unit> cells = workBookScanSheet(workbook, sheet.sheet_filepos, [&](const SheetRecord& r) -> Failable<Unit> {
         switch (r.kind) {
             case Kind::Cell: {
-                Failable<TableValue> value = cellValue(workbook, r.cellType, r.bytes, r.size);
+                Failable<TableValue> value = cellValue(workbook, r.cellType, r.bytes, r.size, r.after);
                 if (value.isFail()) return Fail(value.error());
                 put(r.row, r.col, std::move(value).value());
                 break;

@@ -129,6 +129,10 @@ private:
 
 }  // namespace
 
+bool continuedCharacters(const std::vector<ByteString>& pieces, std::uint16_t count, bool wide, std::string& text) {
+    return PieceCursor(pieces).characters(count, wide, text);
+}
+
 namespace {
 
 // The parse of parseSstStrings. Each string goes to the sink: 8-bit

@@ -15,6 +15,7 @@
 
 #include "table/Control/Failable.h"
 #include "xls/Data/XLS/Types/WorkBook.h"
+#include "xls/Data/XLS/Types/Worksheet.h"
 
 namespace svx {
 
@@ -29,6 +30,7 @@ struct SheetRecord {
     const std::uint8_t* bytes = nullptr;  // Cell: col_value; MulRk, MulBlank: the payload after row and column
     std::size_t size = 0;
     std::size_t length = 0;  // the bytes the record takes in the stream, header included
+    FollowingRecords after;  // Cell: the stream after the record (a long text goes on there)
 };
 
 namespace detail {
@@ -91,6 +93,7 @@ Failable<Unit> workBookScanSheet(const WorkBook& workbook, std::int64_t position
             rec.col = le16(p + 2);
             rec.bytes = p + 6;
             rec.size = len - 6;
+            rec.after = {p + len, size - at - 4 - len};
         } else if (id == 0x00BD || id == 0x00BE) {
             if (len < 4) return endOfBuffer();
             rec.kind = id == 0x00BD ? SheetRecord::Kind::MulRk : SheetRecord::Kind::MulBlank;
@@ -110,6 +113,7 @@ Failable<Unit> workBookScanSheet(const WorkBook& workbook, std::int64_t position
             const BofRecord& r = decoded.value().second;
             rec = detail::sheetRecordOf(r);
             rec.length = 4 + len;
+            if (rec.kind == SheetRecord::Kind::Cell) rec.after = {p + len, size - at - 4 - len};
             if (!skipped) {
                 Failable<Unit> s = visit(static_cast<const SheetRecord&>(rec));
                 if (s.isFail()) return failWith(s.error());
