@@ -303,17 +303,14 @@ inline Parsed<BYTE> readByte(ByteString b) { return detail::readLE<BYTE>(std::mo
 inline Parsed<WORD> readWord(ByteString b) { return detail::readLE<WORD>(std::move(b)); }
 inline Parsed<DWORD> readDWord(ByteString b) { return detail::readLE<DWORD>(std::move(b)); }
 inline Parsed<double> readDouble(ByteString b) {
-    auto r = detail::readLE<std::uint64_t>(std::move(b));
-    if (r.isFail()) return Fail(r.error());
+    SVX_TRY(auto r, detail::readLE<std::uint64_t>(std::move(b)));
     double d;
-    std::uint64_t bits = r.value().second;
-    std::memcpy(&d, &bits, sizeof d);
-    return parsedOK(std::move(r.value().first), d);
+    std::memcpy(&d, &r.second, sizeof d);
+    return parsedOK(std::move(r.first), d);
 }
 inline Parsed<bool> readBool(ByteString b) {
-    auto r = readByte(std::move(b));
-    if (r.isFail()) return Fail(r.error());
-    return parsedOK(std::move(r.value().first), r.value().second != 0);
+    SVX_TRY(auto r, readByte(std::move(b)));
+    return parsedOK(std::move(r.first), r.second != 0);
 }
 // The next n bytes (none for n <= 0), a view on the input's storage.
 inline Parsed<ByteString> readBytes(std::int64_t n, ByteString b) {

@@ -160,9 +160,8 @@ Failable<ByteString> readSectorStreamByIds(const OLE2& ole, const std::vector<st
         if (id == endOfChain)
             return Fail(ErrorCause::StackInfo("readSectorStreamByIds",
                                               ErrorCause::Unknown("unexpected end of sector stream")));
-        auto sector = sectorRead(ole, id);
-        if (sector.isFail()) return Fail(ErrorCause::StackInfo("readSectorStreamByIds", sector.error()));
-        out.insert(out.end(), sector.value().begin(), sector.value().end());
+        SVX_TRY(const ByteString sector, addStackInfo("readSectorStreamByIds", sectorRead(ole, id)));
+        out.insert(out.end(), sector.begin(), sector.end());
     }
     return OK(ByteString(std::move(out)));
 }

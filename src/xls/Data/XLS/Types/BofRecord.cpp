@@ -14,8 +14,8 @@ Failable<BofRecord> record(R r) {
 // A record built from a payload decoder's value; its rest is dropped.
 template <class T, class Make>
 Failable<BofRecord> viaDecoder(Parsed<T> decoded, Make make) {
-    if (decoded.isFail()) return Fail(decoded.error());
-    return record(make(std::move(decoded).value().second));
+    SVX_TRY(auto d, std::move(decoded));
+    return record(make(std::move(d.second)));
 }
 
 Failable<BofRecord> mulRecordFields(BofKind kind, std::int64_t size, ByteString payload) {
@@ -149,9 +149,7 @@ Failable<Unit> nextBofRecord(ByteString& stream, BofRecord& out) {
         cell->col.col_xf = le16(p + 4);
         cell->col.col_value = stream.slice(10, size - 6u);
     } else {
-        auto rec = decodePayload(header, stream.slice(4, size));
-        if (rec.isFail()) return Fail(rec.error());
-        out = std::move(rec).value();
+        SVX_TRY(out, decodePayload(header, stream.slice(4, size)));
     }
     stream = std::move(stream).drop(4 + static_cast<std::size_t>(size));
     return OK();
@@ -159,8 +157,7 @@ Failable<Unit> nextBofRecord(ByteString& stream, BofRecord& out) {
 
 Parsed<BofRecord> readBofRecord(ByteString input) {
     std::pair<ByteString, BofRecord> out(std::move(input), BofRecord_EOF{});
-    auto r = nextBofRecord(out.first, out.second);
-    if (r.isFail()) return Fail(r.error());
+    SVX_CHECK(nextBofRecord(out.first, out.second));
     return Parsed<BofRecord>::ok(std::move(out));
 }
 

@@ -69,8 +69,9 @@ Failable<Unit> workBookScanSheet(const WorkBook& workbook, std::int64_t position
     const ByteString stream = workBookDataFrom(workbook, position);
     const std::uint8_t* const base = stream.data();
     const std::size_t size = stream.size();
-    auto failWith = [](const ErrorCause& cause) { return Fail(ErrorCause::StackInfo("workBookWithBofStream", cause)); };
-    auto endOfBuffer = [&] { return failWith(ErrorCause::Unknown("Unexpected end of buffer")); };
+    auto endOfBuffer = [] {
+        return Fail(ErrorCause::StackInfo(detail::walkContext, ErrorCause::Unknown("Unexpected end of buffer")));
+    };
     std::size_t at = 0;
     detail::NestedSubstreams nesting;
     for (;;) {
@@ -108,26 +109,14 @@ Failable<Unit> workBookScanSheet(const WorkBook& workbook, std::int64_t position
             rec.col = le16(p + 4);
         } else {
             // Every other record is judged by the typed record decoder.
-            Parsed<BofRecord> decoded = readBofRecord(stream.slice(at, 4 + len));
-            if (decoded.isFail()) return failWith(decoded.error());
-            const BofRecord& r = decoded.value().second;
-            rec = detail::sheetRecordOf(r);
+            // The views of the reduced record lie in the stream, which outlives it.
+            SVX_TRY(const auto decoded, addStackInfo(detail::walkContext, readBofRecord(stream.slice(at, 4 + len))));
+            rec = detail::sheetRecordOf(decoded.second);
             rec.length = 4 + len;
             if (rec.kind == SheetRecord::Kind::Cell) rec.after = {p + len, size - at - 4 - len};
-            if (!skipped) {
-                Failable<Unit> s = visit(static_cast<const SheetRecord&>(rec));
-                if (s.isFail()) return failWith(s.error());
-                if (bofIsEof(r)) {
-                    if (walked) *walked = at + 4 + len;
-                    return OK();
-                }
-            }
-            at += 4 + len;
-            continue;
         }
         if (!skipped) {
-            Failable<Unit> s = visit(static_cast<const SheetRecord&>(rec));
-            if (s.isFail()) return failWith(s.error());
+            SVX_CHECK(addStackInfo(detail::walkContext, visit(static_cast<const SheetRecord&>(rec))));
             if (rec.kind == SheetRecord::Kind::Eof) {
                 if (walked) *walked = at + 4 + len;
                 return OK();

@@ -44,6 +44,9 @@ WorkBook emptyWorkbook(std::string charset, ByteString summary, ByteString docSu
 ByteString workBookDataFrom(const WorkBook& workbook, std::int64_t position);
 
 namespace detail {
+// The level that every failure of a record walk is wrapped in.
+inline const std::string walkContext = "workBookWithBofStream";
+
 // Whether the records from `after` on close `depth` open substreams (BOF
 // and EOF records counted) before the stream ends. Only the record headers
 // are read.
@@ -107,12 +110,10 @@ Failable<Unit> workBookVisitBofStream(const WorkBook& workbook, std::int64_t pos
     BofRecord record;
     detail::NestedSubstreams nesting;
     for (;;) {
-        Failable<Unit> next = nextBofRecord(rest, record);
-        if (next.isFail()) return Fail(ErrorCause::StackInfo("workBookWithBofStream", next.error()));
+        SVX_CHECK(addStackInfo(detail::walkContext, nextBofRecord(rest, record)));
         if (nesting.skips(std::holds_alternative<BofRecord_BOF>(record), bofIsEof(record), rest.data(), rest.size()))
             continue;
-        Failable<Unit> s = visit(static_cast<const BofRecord&>(record));
-        if (s.isFail()) return Fail(ErrorCause::StackInfo("workBookWithBofStream", s.error()));
+        SVX_CHECK(addStackInfo(detail::walkContext, visit(static_cast<const BofRecord&>(record))));
         if (bofIsEof(record)) return OK();
     }
 }
@@ -122,13 +123,10 @@ Failable<Unit> workBookVisitBofStream(const WorkBook& workbook, std::int64_t pos
 template <class S, class Step>
 Failable<S> workBookWithBofStream(const WorkBook& workbook, std::int64_t position, S initial, Step step) {
     S state = std::move(initial);
-    Failable<Unit> walked = workBookVisitBofStream(workbook, position, [&](const BofRecord& record) -> Failable<Unit> {
-        Failable<S> next = step(record, std::move(state));
-        if (next.isFail()) return Fail(next.error());
-        state = std::move(next).value();
+    SVX_CHECK(workBookVisitBofStream(workbook, position, [&](const BofRecord& record) -> Failable<Unit> {
+        SVX_TRY(state, step(record, std::move(state)));
         return OK();
-    });
-    if (walked.isFail()) return Fail(walked.error());
+    }));
     return Failable<S>::ok(std::move(state));
 }
 
@@ -152,9 +150,8 @@ auto withWorkBookData(const WorkBook& workbook, std::int64_t position, F&& f) {
 // `position` on, the rest dropped.
 template <class T>
 Failable<T> withWorkBookDataPrime(const WorkBook& workbook, std::int64_t position, const FBS<T>& parser) {
-    Parsed<T> r = parser.run(workBookDataFrom(workbook, position));
-    if (r.isFail()) return Fail(r.error());
-    return Failable<T>::ok(std::move(r).value().second);
+    SVX_TRY(auto r, parser.run(workBookDataFrom(workbook, position)));
+    return Failable<T>::ok(std::move(r.second));
 }
 
 }  // namespace svx

@@ -141,9 +141,8 @@ Failable<TableValue> cellValue(const WorkBook& book, ColType type, const std::ui
 }
 
 Failable<PositionedCell> addCell(const WorkBook& book, const COL& cell) {
-    Failable<TableValue> value = cellValue(book, cell.col_type, cell.col_value.data(), cell.col_value.size());
-    if (value.isFail()) return Fail(value.error());
-    return OK(PositionedCell{cell.col_row, cell.col_col, std::move(value).value()});
+    SVX_TRY(TableValue value, cellValue(book, cell.col_type, cell.col_value.data(), cell.col_value.size()));
+    return OK(PositionedCell{cell.col_row, cell.col_col, std::move(value)});
 }
 
 }  // namespace svx
