@@ -37,8 +37,9 @@ std::string systemReason(int err) { return std::generic_category().message(err);
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing above U+10FFFF).
 bool isValidUtf8(std::string_view s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
+    const auto* const begin = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* p = begin;
+    const auto* const end = p + s.size();
     while (p < end) {
         // ASCII runs eight bytes at a time.
         while (end - p >= 8) {
@@ -48,31 +49,9 @@ bool isValidUtf8(std::string_view s) {
             p += 8;
         }
         if (p >= end) break;
-        const unsigned b = *p;
-        if (b < 0x80) {
-            ++p;
-            continue;
-        }
-        size_t len;
-        unsigned lo = 0x80, hi = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            len = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3;
-            if (b == 0xE0) lo = 0xA0;
-            if (b == 0xED) hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4;
-            if (b == 0xF0) lo = 0x90;
-            if (b == 0xF4) hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (static_cast<size_t>(end - p) < len) return false;
-        if (p[1] < lo || p[1] > hi) return false;
-        for (size_t k = 2; k < len; ++k)
-            if ((p[k] & 0xC0) != 0x80) return false;
-        p += len;
+        const Utf8Char c = decodeUtf8(s, static_cast<size_t>(p - begin));
+        if (!c.valid()) return false;
+        p += c.len;
     }
     return true;
 }
