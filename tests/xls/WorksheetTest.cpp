@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "xls/BiffBuilder.h"
+#include "testsupport/BiffBuilder.h"
 #include "xls/Data/XLS/Types/SheetRecords.h"
 #include "xls/Data/XLS/Types/WorkBook.h"
 #include "xls/Data/XLS/Types/Worksheet.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 
 #include <sys/stat.h>
 
@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "table/FileSystem.h"
-#include "xls/BiffBuilder.h"
-#include "xls/CfbWriter.h"
+#include "testsupport/BiffBuilder.h"
+#include "testsupport/CfbWriter.h"
 #include "xls/Data/Table/XLS.h"
 #include "xls/Data/XLS/Ole.h"
 #include "xls/Data/XLS/XlsFile.h"
