@@ -203,18 +203,25 @@ FileBytes readFileBlock(const std::string& path, std::size_t headSize,
         InputFile file(path);
         const std::size_t expected = file.size();
         FileBytes out;
-        // Not zeroed first: only the bytes read are kept.
-        out.block.reset(new std::uint8_t[std::max<std::size_t>(expected, 1)]);
-        prefault(out.block.get(), expected);
         std::size_t got = 0;
+        std::shared_ptr<std::uint8_t[]> head;
         if (goOn) {
-            got = file.read(out.block.get(), std::min(headSize, expected));
-            if (!goOn(std::string_view(reinterpret_cast<const char*>(out.block.get()), got))) {
+            // The head in a block of its own: the file's size is asked for
+            // only when the rest is to be read.
+            const std::size_t n = std::min(headSize, expected);
+            head.reset(new std::uint8_t[std::max<std::size_t>(n, 1)]);
+            got = file.read(head.get(), n);
+            if (!goOn(std::string_view(reinterpret_cast<const char*>(head.get()), got))) {
+                out.block = std::move(head);
                 out.size = got;
                 out.whole = false;
                 return out;
             }
         }
+        // Not zeroed first: only the bytes read are kept.
+        out.block.reset(new std::uint8_t[std::max<std::size_t>(expected, 1)]);
+        prefault(out.block.get(), expected);
+        if (got > 0) std::memcpy(out.block.get(), head.get(), got);
         got += file.read(out.block.get() + got, expected - got);
         out.size = got;
         if (got < expected) return out;  // the file became shorter meanwhile

@@ -257,6 +257,9 @@ TEST(XlsOpen, OnlyTheHeaderOfAFileOfAnotherKindIsRead) {
     ASSERT_NE(inMemory.inner(), nullptr);
     EXPECT_EQ(r.error(), ErrorCause::OpenFile("Failed to load '" + f.path() + "'", *inMemory.inner()));
     EXPECT_NE(r.error().message().find("Not an excel file: magic id is wrong"), std::string::npos);
+    // Neither read nor given memory: a sparse file of 4 TiB fails the same way.
+    fs::resize_file(f.path(), std::uintmax_t{1} << 42);
+    EXPECT_EQ(xls_open(f.path(), "UTF-8").error(), r.error());
     // A workbook is read whole, and so is a file shorter than a header.
     EXPECT_EQ(ole2_readFile(dataDir + "xlwt_biff8.xls").size(), load(dataDir + "xlwt_biff8.xls").size());
     TempFile small(std::vector<std::uint8_t>(100, 'x'));

@@ -21,8 +21,8 @@ Failable<OLE2> ole2_read_header(const OLE2& ole);
 Failable<OLE2> ole2_read_body(const OLE2& ole);
 Failable<OLE2> ole2_read_header_and_body(const OLE2& ole);
 Failable<OLE2> ole2_open_buffer(ByteString bytes);
-// Reads the file whole, then opens its bytes. A file that cannot be read
-// raises FileSystemError.
+// Reads the file (see ole2_readFile), then opens its bytes. A file that
+// cannot be read raises FileSystemError.
 Failable<OLE2> ole2_open_file(const std::string& path);
 
 // The bytes of a compound file on disk, for opening. The signature is
