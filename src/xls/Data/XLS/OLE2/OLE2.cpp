@@ -112,12 +112,14 @@ Failable<ByteString> sectorRead(const OLE2& ole, std::int64_t id) {
         std::memcpy(padded.data(), buf.data() + position, static_cast<std::size_t>(length - position));
         return OK(ByteString(std::move(padded)));
     }
-    auto r = ole2_freadFrom(ole, position, lsector);
-    if (r.isFail())
-        return Fail(ErrorCause::StackInfo(
-            "sectorRead Error: failed to read sector " + std::to_string(id) + " loc=" + std::to_string(position),
-            r.error()));
-    return OK(std::move(r).value().second);
+    SVX_TRY(auto r, addStackInfoPrime(
+                        [&](const ErrorCause& e) {
+                            return ErrorCause::StackInfo("sectorRead Error: failed to read sector " + std::to_string(id) +
+                                                             " loc=" + std::to_string(position),
+                                                         e);
+                        },
+                        ole2_freadFrom(ole, position, lsector)));
+    return OK(std::move(r.second));
 }
 
 Failable<ByteString> readSSAT(const OLE2& ole, std::int64_t position, std::int64_t size) {
