@@ -89,7 +89,7 @@ std::vector<ColumnSpec> kindColumns(const std::vector<Baseline>& baselines, cons
         if (const Baseline* b = findColumn(kind, baselines)) {
             appendMeasure(out, kind, *b);
         } else if (kind == kBlinkFrequency) {
-            // Its columns exist even without the measure: the lab's later steps expect them.
+            // Its three columns exist even when the row lacks the measure.
             appendBases(out, kind);
             out.push_back(valueColumn(kind, 1, std::string()));
         }
