@@ -169,6 +169,13 @@ TEST(EDATest, LoadLocatesEveryFailureByThePath) {
     ASSERT_TRUE(brokenResult.isError());
     EXPECT_EQ(brokenResult.error().message().rfind(broken + ": ", 0), 0u);
 
+    const std::string empty = writeWorkbook(dir, "empty.xls", {Table{}});
+    EXPECT_EQ(loadEdaTable("p", empty).error().message(), empty + ": Anfang der Tabelle nicht gefunden.");
+    const std::string truncated = std::string(SVX_TEST_DATA) + "/subject/variants/keys-truncated.xls";
+    const auto cut = loadEdaTable("p", truncated);
+    ASSERT_TRUE(cut.isError());
+    EXPECT_EQ(cut.error().message().rfind(truncated + ": ", 0), 0u);
+
     EXPECT_THROW(loadEdaTable("p", dir.path("missing.xls")), FileSystemError);
 }
 
