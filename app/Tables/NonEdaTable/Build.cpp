@@ -101,7 +101,7 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config) {
     for (const auto& e : entries)
         if (e.first.k_stimulus == kScriptStart) ++stimulusOne;
 
-    // Room for one record per pair, so that attaching never moves a row's records.
+    // Room for one record per pair: attaching needs no new allocation per row.
     const std::size_t pairs = later.size() + 1;
     auto firstRecord = [pairs](const Baseline& b, NonEdaRow r) {
         r.f_value.reserve(pairs);
