@@ -16,7 +16,7 @@ std::string meansOutput(const PathParts& parts, const std::string& folder) {
     return implode<std::string>(pathSeparator(parts.pp_type), items);
 }
 
-LangSet errorMessage(const ErrorCause& e) { return LangSet{LangSet::Kind::TError, e.message(), nullptr}; }
+LangSet errorMessage(const ErrorCause& e) { return LangSet::TError(e.message()); }
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 // paths from the input path, asks before replacing any of them, does its
 // work and answers with a message for the user (nothing on success).
 //
-// The overwrite question is handed in, so that the actions stay free of the
+// The overwrite guard is handed in, so that the actions stay free of the
 // toolkit: the window passes its dialog, tests pass a scripted answer.
 
 #include <functional>
@@ -13,15 +13,10 @@
 #include <vector>
 
 #include "Actions/LangSet.h"
+#include "Actions/OverwriteGuard.h"
 #include "Tables/PostProcessMean.h"
 
 namespace svx {
-
-// Asks about every listed file that exists, in list order; the first refusal
-// answers "canceled by user" without running the action, otherwise the
-// action runs once and its answer is the guard's answer.
-using OverwriteGuard = std::function<std::optional<LangSet>(
-    const std::vector<std::string>& paths, const std::function<std::optional<LangSet>()>& action)>;
 
 // <folders>/Mittelwerte_Tabelle/<name>_Mittelwerte.csv and
 // <folders>/Mittelwerte_EineZeile/<name>_Mittelwerte.csv, in the style of

@@ -17,25 +17,26 @@ namespace {
 
 const std::string kData = SVX_TEST_DATA;
 
-// Stands for the overwrite question: asks about every listed file that
-// exists, records the question and answers from a script (yes when the
-// script has run out).
+// The overwrite guard with a scripted question in place of the dialog: it
+// records every question and answers from the script (yes when the script
+// has run out).
 struct ScriptedGuard {
     std::deque<bool> answers;
     std::vector<std::string> asked;
     int actionRuns = 0;
 
     OverwriteGuard guard() {
-        return [this](const std::vector<std::string>& paths, const std::function<std::optional<LangSet>()>& action) {
-            for (const std::string& p : paths) {
-                if (!fs::is_regular_file(p)) continue;
+        return [this](const std::vector<std::string>& paths, const GuardedOperation& action) {
+            const AskOverwrite ask = [this](const std::string& p) {
                 asked.push_back(p);
                 const bool yes = answers.empty() || answers.front();
                 if (!answers.empty()) answers.pop_front();
-                if (!yes) return std::optional<LangSet>(LangSet{LangSet::Kind::TCanceledByUSer, "", nullptr});
-            }
-            ++actionRuns;
-            return action();
+                return yes;
+            };
+            return guardExistingFilesWith(ask, paths, [&] {
+                ++actionRuns;
+                return action();
+            });
         };
     }
 };
@@ -114,7 +115,7 @@ TEST(FileActionsTest, ExistingOutputsAreAskedAboutInOrderAndARefusalTouchesNothi
     // Refusing the first question asks nothing more.
     ScriptedGuard no;
     no.answers = {false};
-    EXPECT_EQ(doPostProcess(in, no.guard())->kind, LangSet::Kind::TCanceledByUSer);
+    EXPECT_EQ(say(*doPostProcess(in, no.guard())), "Durch Nutzer abgebrochen.");
     EXPECT_EQ(no.asked, (std::vector<std::string>{all}));
     EXPECT_EQ(no.actionRuns, 0);
     // Refusing the second leaves the first file unchanged too.
@@ -167,14 +168,14 @@ TEST(FileActionsTest, FailuresAnswerTheirMessageAfterTheQuestionsAndWriteNothing
         const auto m = doPostProcess(c.in, g.guard());
         ASSERT_TRUE(m.has_value()) << c.in;
         EXPECT_EQ(m->kind, LangSet::Kind::TError);
-        EXPECT_EQ(m->text, c.means);
+        EXPECT_EQ(say(*m), "Fehler: " + c.means);
         const auto s = uiSplitNonEdaTable(c.in, g.guard());
         if (c.split.empty()) {
             EXPECT_EQ(s, std::nullopt);
         } else {
             ASSERT_TRUE(s.has_value());
             EXPECT_EQ(s->kind, LangSet::Kind::TError);
-            EXPECT_EQ(s->text, c.split);
+            EXPECT_EQ(say(*s), "Fehler: " + c.split);
         }
     }
     // The means folders are made before the load and stay; no means file is written.
