@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Actions/OverwriteGuard.h"
 #include "Harness.h"
 #include "testsupport/TempDir.h"
 
@@ -192,6 +193,23 @@ TEST_F(FileSelectorPairTest, RejectedFilesResetTheRowThenOpenOneMessageEach) {
     EXPECT_EQ(b.heard, (std::vector<std::string>{"/y/mean.xls"}));
     EXPECT_EQ(a.heard.size(), 3u);
     EXPECT_EQ(rowOf(*pair.box, 1).prompt->get_text(), "mean.xls (in '/y/')");
+}
+
+TEST_F(FileSelectorPairTest, DroppedPathWithANulCharacterIsAnInvalidFile) {
+    test::TempDir dir;
+    const std::string file = dir.put("EKG1.xls", "x");
+    // A screen's callback that takes files that exist.
+    auto exists = [](const std::string& p) { return doesFileExist(p) ? std::optional<std::string>(p) : std::nullopt; };
+    FileSelectorPair pair = fileSelectorPair("EKG", "EKG1", "EKG2", exists, exists);
+    Gtk::Window window;
+    window.add(*pair.box);
+    DialogScript dialogs({Answer::respond(GTK_RESPONSE_CLOSE)});
+    // Cut at the NUL, the path would name the existing file.
+    deliver(*rowOf(*pair.box, 0).choose, "file://" + file + "%00.xls\r\n");
+    ASSERT_EQ(dialogs.records().size(), 1u);
+    EXPECT_EQ(dialogs.records()[0].title, "Datei auswählen");
+    EXPECT_EQ(dialogs.records()[0].text.rfind("Ungültige Datei:\n" + file, 0), 0u);
+    EXPECT_EQ(stockOf(rowOf(*pair.box, 0).icon), "gtk-cancel");
 }
 
 }  // namespace
