@@ -54,7 +54,8 @@ std::string percentDecode(std::string_view s) {
         struct Lead {
             int last, more, bits;
         };
-        static constexpr Lead kLeads[] = {{0xDF, 1, 0x1F}, {0xEF, 2, 0x0F}, {0xF7, 3, 0x07}, {0xFB, 4, 0x03}, {0xFD, 5, 0x01}};
+        static constexpr Lead kLeads[] = {
+            {0xDF, 1, 0x1F}, {0xEF, 2, 0x0F}, {0xF7, 3, 0x07}, {0xFB, 4, 0x03}, {0xFD, 5, 0x01}};
         const Lead* kind = nullptr;
         if (lead >= 0xC0)
             for (const Lead& l : kLeads)
