@@ -1,0 +1,416 @@
+#include "Tables/PostProcessMean.h"
+
+#include <algorithm>
+
+#include "Data/ArrayTable.h"
+#include "Tables/LoadByExt.h"
+#include "table/Data/NumberText.h"
+#include "table/Data/Table/CSV.h"
+#include "table/FileSystem.h"
+#include "table/Tools.h"
+
+namespace svx {
+
+// ---- keys, values, updaters -------------------------------------------------------
+
+const std::vector<std::string> meanKeyColumns = {"Startle", "Phase", "Block", "Skripttyp"};
+
+TableRow ToTableRow<MeanKey>::toTableRow(const MeanKey& k) {
+    return {TableValue::TInt(k.mk_startle), TableValue::TInt(k.mk_phase), TableValue::TInt(k.mk_block),
+            TableValue::TString(k.mk_skript)};
+}
+
+std::vector<Updater> withBaseLine(const std::string& measure, const std::string& base) {
+    return {DirectMean{measure, measure}, BLCorrection{measure + "_BLkorr", measure, base},
+            BLCorrection{measure + "_Neu_BLkorr", measure, base + "_Neu"}};
+}
+
+namespace detail {
+
+namespace {
+
+// A text of the plain form "-"? digits ("," or "." digits)?, with at most 19
+// digits in all: its digits as one integer and the number of digits after
+// the point.
+struct PlainNumber {
+    bool negative = false;
+    std::uint64_t digits = 0;
+    int fraction = 0;
+    bool point = false;
+};
+
+std::optional<PlainNumber> plainNumber(std::string_view t) {
+    PlainNumber n;
+    size_t i = 0;
+    if (i < t.size() && t[i] == '-') {
+        n.negative = true;
+        ++i;
+    }
+    int count = 0;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > 19) return std::nullopt;
+            n.digits = n.digits * 10 + static_cast<std::uint64_t>(c - '0');
+            if (n.point) ++n.fraction;
+        } else if ((c == ',' || c == '.') && !n.point && count > 0) {
+            n.point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || (n.point && n.fraction == 0)) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> readKeyInteger(const TableValue& v) {
+    if (v.isString()) {
+        if (const auto n = plainNumber(v.text()); n && !n->point) {
+            constexpr std::uint64_t kMax = 9223372036854775807u;
+            if (!n->negative && n->digits <= kMax) return static_cast<std::int64_t>(n->digits);
+            if (n->negative && n->digits <= kMax) return -static_cast<std::int64_t>(n->digits);
+        }
+    }
+    return fromTableValue<std::int64_t>(v);
+}
+
+std::optional<double> readMeanValue(const TableValue& v) {
+    if (v.isString()) {
+        // Digits of at most 2^53 divided by an exact power of ten are rounded
+        // once, correctly: the nearest double, as the general reader gives.
+        static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if (const auto n = plainNumber(v.text()); n && n->digits <= (std::uint64_t{1} << 53)) {
+            const double x = static_cast<double>(n->digits) / kPow10[n->fraction];
+            return n->negative ? -x : x;
+        }
+    }
+    return fromTableValue<double>(v);
+}
+
+}  // namespace detail
+
+namespace {
+
+// The key of the cells of the four key columns, in their column order.
+std::optional<MeanKey> keyOfCells(const TableValue& startle, const TableValue& phase, const TableValue& block,
+                                  const TableValue& skript) {
+    const auto s = detail::readKeyInteger(startle);
+    if (!s) return std::nullopt;
+    const auto p = detail::readKeyInteger(phase);
+    if (!p) return std::nullopt;
+    const auto b = detail::readKeyInteger(block);
+    if (!b) return std::nullopt;
+    return MeanKey{*s, *p, show(skript), *b};
+}
+
+// A key's first value starts its Mean, every later one is added to it.
+void foldValue(Mean& slot, double v) { slot = slot.mean_count == 0 ? meanSet(v) : meanAdd(v, slot); }
+
+}  // namespace
+
+std::optional<std::pair<MeanKey, TableRow>> rowToMeanKey(const TableRow& row) {
+    if (row.size() < 4) return std::nullopt;
+    auto key = keyOfCells(row[0], row[1], row[2], row[3]);
+    if (!key) return std::nullopt;
+    return std::make_pair(std::move(*key), TableRow(row.begin() + 4, row.end()));
+}
+
+std::optional<TA> directValue(const TableRow& row) {
+    auto kr = rowToMeanKey(row);
+    if (!kr || kr->second.empty()) return std::nullopt;
+    const auto v = detail::readMeanValue(kr->second[0]);
+    if (!v) return std::nullopt;
+    return TA{std::move(kr->first), *v};
+}
+
+std::optional<TA> diffValue(const TableRow& row) {
+    auto kr = rowToMeanKey(row);
+    if (!kr || kr->second.size() < 2) return std::nullopt;
+    const auto a = detail::readMeanValue(kr->second[0]);
+    const auto b = detail::readMeanValue(kr->second[1]);
+    if (!a || !b) return std::nullopt;
+    return TA{std::move(kr->first), *a - *b};
+}
+
+// ---- catalogue and folding --------------------------------------------------------
+
+namespace {
+
+std::vector<Updater> buildUpdaterTable() {
+    std::vector<Updater> t;
+    auto plain = [&t](std::initializer_list<const char*> names) {
+        for (const char* n : names) t.push_back(DirectMean{n, n});
+    };
+    auto baseline = [&t](const std::string& measure, const std::string& base) {
+        for (Updater& u : withBaseLine(measure, base)) t.push_back(std::move(u));
+    };
+    auto diff = [&t](const char* out, const char* a, const char* b) { t.push_back(MeanOfDiff{out, a, b}); };
+
+    plain({"StaPeakbc", "StaPeakbc1", "StaPeakbc2", "StaOnset"});
+    plain({"StaBase", "StaBase_Neu"});
+    baseline("StaMax", "StaBase");
+    baseline("StaMean", "StaBase");
+    plain({"StaArea", "StaMax T"});
+    plain({"CorrBase", "CorrBase_Neu"});
+    baseline("CorrMax", "CorrBase");
+    baseline("CorrMean", "CorrBase");
+    plain({"CorrArea", "CorrMax T"});
+    plain({"ZygBase", "ZygBase_Neu"});
+    baseline("ZygMax", "ZygBase");
+    baseline("ZygMean", "ZygBase");
+    plain({"EKGBase", "EKGBase_Neu"});
+    baseline("EKGMax", "EKGBase");
+    baseline("EKGMin", "EKGBase");
+    baseline("EKGMean", "EKGBase");
+    diff("EKGAkzeleration", "EKGMax", "EKGMean");
+    diff("EKGDezeleration", "EKGMean", "EKGMin");
+    plain({"SCL", "SCR Amplitude", "SCR Rise Time", "SCR Size"});
+    plain({"SclBase", "SclBase_Neu"});
+    baseline("SclMean", "SclBase");
+    plain({"BlinkActivityBase", "BlinkActivityBase_Neu"});
+    baseline("BlinkActivityResponse", "BlinkActivityBase");
+    plain({"BlinkFrequencyBase", "BlinkFrequencyBase_Neu"});
+    baseline("BlinkFrequencyResponse", "BlinkFrequencyBase");
+    plain({"LongZygBase", "LongZygBase_Neu"});
+    baseline("LongZygMax", "LongZygBase");
+    baseline("LongZygMean", "LongZygBase");
+    plain({"LongEKGBase", "LongEKGBase_Neu"});
+    baseline("LongEKGMax", "LongEKGBase");
+    baseline("LongEKGMin", "LongEKGBase");
+    baseline("LongEKGMean", "LongEKGBase");
+    diff("LongEKGAkzeleration", "LongEKGMax", "LongEKGMean");
+    diff("LongEKGDezeleration", "LongEKGMean", "LongEKGMin");
+    plain({"LongSCL"});
+    plain({"LongSclBase", "LongSclBase_Neu"});
+    baseline("LongSclMean", "LongSclBase");
+    return t;
+}
+
+}  // namespace
+
+const std::vector<Updater>& updaterTable() {
+    static const std::vector<Updater> table = buildUpdaterTable();
+    return table;
+}
+
+MeanColumn updaterColumns(const Updater& u) {
+    struct Visit {
+        MeanColumn operator()(const DirectMean& d) const { return {d.output, {d.input}, directValue}; }
+        MeanColumn operator()(const MeanOfDiff& d) const { return {d.output, {d.a, d.b}, diffValue}; }
+        MeanColumn operator()(const BLCorrection& d) const { return {d.output, {d.measure, d.base}, diffValue}; }
+    };
+    return std::visit(Visit{}, u);
+}
+
+const std::vector<MeanColumn>& meanColumns() {
+    static const std::vector<MeanColumn> columns = [] {
+        std::vector<MeanColumn> cs;
+        for (const Updater& u : updaterTable()) cs.push_back(updaterColumns(u));
+        return cs;
+    }();
+    return columns;
+}
+
+MeansMap collectMeans(MeansMap means, const std::vector<TA>& values) {
+    for (const TA& ta : values) foldValue(means[ta.ta_key], ta.ta_v);
+    return means;
+}
+
+std::optional<std::string> firstCellText(const std::vector<TableValue>& cells) {
+    for (const TableValue& c : cells) {
+        std::string t = show(c);
+        if (!t.empty()) return t;
+    }
+    return std::nullopt;
+}
+
+// ---- output files ------------------------------------------------------------------
+
+TableValue meanCell(WhichMean which, const MeanKey& key, const MeansMap& means) {
+    const auto it = means.find(key);
+    if (it == means.end()) return TableValue::TBlank();
+    const auto [all, nonZero] = getMean(it->second);
+    const auto& m = which == WhichMean::AllValues ? all : nonZero;
+    return m ? TableValue::TReal(*m) : TableValue::TBlank();
+}
+
+std::string meansTableText(const Table& table, const std::vector<MeanColumnResult>& columns,
+                           const std::vector<MeanKey>& keys) {
+    Table block;
+    block.push_back({});
+    block.push_back({TableValue::TString("Mittelwerte")});
+    TableRow heading;
+    for (const char* h : {"Startle", "Phase", "Block", "Skript", "Mit Null"}) heading.push_back(TableValue::TString(h));
+    for (const auto& c : columns) heading.push_back(TableValue::TString(c.first));
+    block.push_back(std::move(heading));
+    for (const MeanKey& k : keys) {
+        for (WhichMean which : {WhichMean::AllValues, WhichMean::NonZero}) {
+            TableRow line = toTableRow(k);
+            line.push_back(TableValue::TString(which == WhichMean::AllValues ? "Ja" : "Nein"));
+            for (const auto& c : columns) line.push_back(meanCell(which, k, c.second));
+            block.push_back(std::move(line));
+        }
+    }
+    return showTable(CSV{}, table) + showTable(CSV{}, block);
+}
+
+std::string longLineColumnName(const std::string& name, const MeanKey& key) {
+    return name + "_Phase" + integerText(key.mk_phase) + "_Startle" + integerText(key.mk_startle) + "_Block" +
+           integerText(key.mk_block) + "_" + key.mk_skript;
+}
+
+namespace {
+
+// The cell of a data row at a column; blank where the row ends.
+const TableValue& cellAt(const TableRow& row, std::int64_t c) {
+    static const TableValue blank;
+    return static_cast<size_t>(c) < row.size() ? row[static_cast<size_t>(c)] : blank;
+}
+
+// The positions of the names among the headings of the table's first row
+// (leftmost match, exact text); none as soon as one is missing or the table
+// has no row.
+std::optional<std::vector<std::int64_t>> headingIndices(const Table& table, const std::vector<std::string>& names) {
+    if (table.empty()) return std::nullopt;
+    return atColIndices(*atFromTable(Table{table.front()}), names);
+}
+
+}  // namespace
+
+std::string pbdText(const Table& table) {
+    const auto c = headingIndices(table, {"Pbd"});
+    if (!c) return std::string();
+    std::vector<TableValue> cells;
+    for (size_t r = 1; r < table.size(); ++r) cells.push_back(cellAt(table[r], c->front()));
+    return firstCellText(cells).value_or(std::string());
+}
+
+std::string longLineText(const std::vector<MeanKey>& keys, const std::vector<MeanColumnResult>& columns,
+                         const Table& table) {
+    TableRow heading{TableValue::TString("Pbd")};
+    TableRow values{TableValue::TString(pbdText(table))};
+    for (const auto& c : columns) {
+        for (const MeanKey& k : keys) {
+            heading.push_back(TableValue::TString(longLineColumnName(c.first, k)));
+            values.push_back(meanCell(WhichMean::AllValues, k, c.second));
+        }
+    }
+    return showTable(CSV{}, Table{std::move(heading), std::move(values)});
+}
+
+// ---- the computation ---------------------------------------------------------------
+
+namespace {
+
+FailValue keyColumnFailure() {
+    std::vector<std::string> quoted;
+    for (const std::string& n : meanKeyColumns) quoted.push_back("\"" + n + "\"");
+    return Fail(ErrorCause::InvalidData("Spalten [" + implode<std::string>(",", quoted) + "] nicht gefunden"));
+}
+
+// The numbers of one column for the rows that have a key.
+struct ColumnValues {
+    std::vector<double> value;
+    std::vector<std::uint8_t> present;
+};
+
+}  // namespace
+
+Failable<MeansResult> computeMeans(const Table& table) {
+    const auto keyCols = headingIndices(table, meanKeyColumns);
+    if (!keyCols) return keyColumnFailure();
+    const auto& kc = *keyCols;
+    const size_t nRows = table.size() - 1;
+    auto dataRow = [&table](size_t r) -> const TableRow& { return table[r + 1]; };
+
+    // Every row's key is read once: the key cells are the same for every
+    // catalogue entry, so this is the key each entry's row function reads.
+    // The distinct keys in ascending order, and every row as the index of
+    // its key in that order (-1 for a row without a key).
+    std::map<MeanKey, std::int32_t> keyIndex;
+    std::vector<std::int32_t*> rowSlot(nRows, nullptr);
+    for (size_t r = 0; r < nRows; ++r) {
+        const TableRow& row = dataRow(r);
+        if (auto k = keyOfCells(cellAt(row, kc[0]), cellAt(row, kc[1]), cellAt(row, kc[2]), cellAt(row, kc[3])))
+            rowSlot[r] = &keyIndex.try_emplace(std::move(*k), 0).first->second;
+    }
+    std::vector<MeanKey> keys;
+    keys.reserve(keyIndex.size());
+    for (auto& [k, index] : keyIndex) {
+        index = static_cast<std::int32_t>(keys.size());
+        keys.push_back(k);
+    }
+    std::vector<std::int32_t> rowKey(nRows, -1);
+    for (size_t r = 0; r < nRows; ++r)
+        if (rowSlot[r]) rowKey[r] = *rowSlot[r];
+    rowSlot = {};
+
+    // The entries the table can serve, each with the slots of its input
+    // columns among the columns read.
+    std::vector<std::int64_t> readColumns;
+    std::vector<std::pair<const MeanColumn*, std::vector<size_t>>> served;
+    for (const MeanColumn& mc : meanColumns()) {
+        const auto cols = headingIndices(table, mc.mc_inputs);
+        if (!cols) continue;
+        std::vector<size_t> slots;
+        for (std::int64_t c : *cols) {
+            auto at = std::find(readColumns.begin(), readColumns.end(), c);
+            slots.push_back(static_cast<size_t>(at - readColumns.begin()));
+            if (at == readColumns.end()) readColumns.push_back(c);
+        }
+        served.emplace_back(&mc, std::move(slots));
+    }
+
+    // Every input cell of a row with a key is read once, row by row, and
+    // shared by every entry that reads its column.
+    std::vector<ColumnValues> values(readColumns.size(),
+                                     ColumnValues{std::vector<double>(nRows), std::vector<std::uint8_t>(nRows)});
+    // Rows are taken in blocks that stay in the cache while each column's
+    // cells of the block are read.
+    constexpr size_t kBlock = 256;
+    for (size_t r0 = 0; r0 < nRows; r0 += kBlock) {
+        const size_t r1 = std::min(nRows, r0 + kBlock);
+        for (size_t j = 0; j < readColumns.size(); ++j) {
+            ColumnValues& out = values[j];
+            for (size_t r = r0; r < r1; ++r) {
+                if (rowKey[r] < 0) continue;
+                if (auto v = detail::readMeanValue(cellAt(dataRow(r), readColumns[j]))) {
+                    out.value[r] = *v;
+                    out.present[r] = 1;
+                }
+            }
+        }
+    }
+
+    std::vector<MeanColumnResult> columns;
+    for (const auto& [mc, slots] : served) {
+        // Folded in row order into one running Mean per key: a plain mean
+        // takes the input's number, a difference the first minus the second.
+        std::vector<Mean> acc(keys.size());
+        const ColumnValues& a = values[slots[0]];
+        const ColumnValues* b = slots.size() > 1 ? &values[slots[1]] : nullptr;
+        for (size_t r = 0; r < nRows; ++r) {
+            if (rowKey[r] < 0 || !a.present[r]) continue;
+            if (b && !b->present[r]) continue;
+            foldValue(acc[static_cast<size_t>(rowKey[r])], b ? a.value[r] - b->value[r] : a.value[r]);
+        }
+        MeansMap means;
+        for (size_t k = 0; k < keys.size(); ++k)
+            if (acc[k].mean_count > 0) means.emplace_hint(means.end(), keys[k], acc[k]);
+        columns.emplace_back(mc->mc_name, std::move(means));
+    }
+    return OK(MeansResult{std::move(keys), std::move(columns)});
+}
+
+Failable<Unit> ppHandCoded(const std::string& path, const PostProcessConfig& config) {
+    SVX_TRY(Table table, loadByExt(path));
+    SVX_TRY(MeansResult r, computeMeans(table));
+    writeTextFile(config.ppc_fileOutAll, meansTableText(table, r.columns, r.keys));
+    writeTextFile(config.ppc_fileOutLongLine, longLineText(r.keys, r.columns, table));
+    return OK();
+}
+
+}  // namespace svx
