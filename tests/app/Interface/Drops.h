@@ -1,6 +1,6 @@
 #pragma once
-// Drops in tests: a URI list delivered to a widget as the toolkit delivers a
-// finished drop, and whether a widget takes drops at all.
+// Drops in tests: a widget receives dropped data as the toolkit hands it
+// over after a drop, through "drag-data-received".
 
 #include <gtk/gtk.h>
 #include <gtkmm/widget.h>
@@ -11,22 +11,23 @@
 
 namespace svx::test {
 
-// "drag-data-received" with a text/uri-list, then the main loop pumped.
-inline void deliverUris(Gtk::Widget& w, const std::string& uriList) {
+// Emits "drag-data-received" on the widget with the text as data of the
+// given type (a URI list, one URI per line, by default), then pumps.
+inline void deliverDrop(Gtk::Widget& w, const std::string& text, const char* type = "text/uri-list") {
     GdkDragContext* context = gdk_drag_context_new();
-    context->protocol = GDK_DRAG_PROTO_NONE;
+    context->protocol = GDK_DRAG_PROTO_NONE;  // finishing it sends nothing
     GtkSelectionData* data = g_new0(GtkSelectionData, 1);
     data->display = gdk_display_get_default();
-    const GdkAtom type = gdk_atom_intern("text/uri-list", FALSE);
-    data->target = type;
-    gtk_selection_data_set(data, type, 8, reinterpret_cast<const guchar*>(uriList.data()),
-                           static_cast<gint>(uriList.size()));
+    data->target = gdk_atom_intern(type, FALSE);
+    gtk_selection_data_set(data, data->target, 8, reinterpret_cast<const guchar*>(text.data()),
+                           static_cast<gint>(text.size()));
     g_signal_emit_by_name(w.gobj(), "drag-data-received", context, 5, 5, data, 0u, GDK_CURRENT_TIME);
     gtk_selection_data_free(data);
     g_object_unref(context);
     pump();
 }
 
+// Whether the widget takes drops.
 inline bool isDropTarget(Gtk::Widget& w) { return gtk_drag_dest_get_target_list(w.gobj()) != nullptr; }
 
 }  // namespace svx::test

@@ -167,7 +167,7 @@ TEST_F(SelectPatientTest, MeansAndSplitShowTheirOutcomeUnderTheirOwnTitle) {
 TEST_F(SelectPatientTest, ThreeFilesDroppedOnMeansRunItThreeTimesInOrder) {
     StartScreen s;
     DialogScript dialogs({Answer::respond(kClose), Answer::respond(kClose), Answer::respond(kClose)});
-    test::deliverUris(s.meansButton(), "file:///d/a.xls\r\nfile:///d/b%20c.csv\r\nfile:///d/c.xls\r\n");
+    test::deliverDrop(s.meansButton(), "file:///d/a.xls\r\nfile:///d/b%20c.csv\r\nfile:///d/c.xls\r\n");
     EXPECT_EQ(s.meansRun, (std::vector<std::string>{"/d/a.xls", "/d/b c.csv", "/d/c.xls"}));
     EXPECT_EQ(dialogs.records().size(), 3u);
     EXPECT_TRUE(s.splitsRun.empty());
@@ -179,8 +179,8 @@ TEST_F(SelectPatientTest, RaisedFailureIsShownUnderTheActionsTitleAndTheScreenSt
     s.loader = [](const std::string& p) -> Failable<SubjectList> { throw FileSystemError(p, "No such file or directory"); };
     {
         DialogScript dialogs({Answer::respond(kClose), Answer::respond(kClose)});
-        test::deliverUris(s.listButton(), "file:///nowhere/list.xls\r\n");
-        test::deliverUris(s.meansButton(), "file:///locked/t.csv\r\n");
+        test::deliverDrop(s.listButton(), "file:///nowhere/list.xls\r\n");
+        test::deliverDrop(s.meansButton(), "file:///locked/t.csv\r\n");
         ASSERT_EQ(dialogs.records().size(), 2u);
         EXPECT_EQ(dialogs.records()[0].title, "Datei auswählen");
         EXPECT_EQ(dialogs.records()[0].text, "Fehler: /nowhere/list.xls: No such file or directory");
@@ -189,7 +189,7 @@ TEST_F(SelectPatientTest, RaisedFailureIsShownUnderTheActionsTitleAndTheScreenSt
     }
     EXPECT_EQ(s.window->depth(), 1u);
     s.loader = [](const std::string&) { return Failable<SubjectList>::ok(subjects({"P1"})); };
-    test::deliverUris(s.listButton(), "file:///d/list.xls\r\n");
+    test::deliverDrop(s.listButton(), "file:///d/list.xls\r\n");
     EXPECT_EQ(s.window->depth(), 2u);
 }
 
@@ -199,7 +199,7 @@ TEST_F(SelectPatientTest, UnreadableListIsReportedAndNothingChanges) {
         return Fail(ErrorCause::Unknown("Datei ist keine .XLS Datei."));
     };
     DialogScript dialogs({Answer::respond(kClose)});
-    test::deliverUris(s.listButton(), "file:///d/list.csv\r\n");
+    test::deliverDrop(s.listButton(), "file:///d/list.csv\r\n");
     ASSERT_EQ(dialogs.records().size(), 1u);
     EXPECT_EQ(dialogs.records()[0].title, "Datei auswählen");
     EXPECT_EQ(dialogs.records()[0].text, "Fehler: Datei ist keine .XLS Datei.");
@@ -214,7 +214,7 @@ TEST_F(SelectPatientTest, SubjectsAreListedByNameCharacterByCharacter) {
         l.push_back({"a", {"second a"}});
         return Failable<SubjectList>::ok(l);
     };
-    test::deliverUris(s.listButton(), "file:///d/list.xls\r\n");
+    test::deliverDrop(s.listButton(), "file:///d/list.xls\r\n");
     EXPECT_EQ(s.title(), "Proband auswählen");
     EXPECT_EQ(s.subjectCaptions(), (std::vector<std::string>{"> B", "> P10", "> P2", "> a", "> a", "> a10", "> a2",
                                                               "> b", "> z", "> Ä"}));
@@ -267,7 +267,7 @@ TEST_F(SelectPatientTest, FixtureListOnTheSubjectScreen) {
 
 TEST_F(SelectPatientTest, EmptyListStillGetsItsScreen) {
     StartScreen s;
-    test::deliverUris(s.listButton(), "file:///d/empty.xls\r\n");
+    test::deliverDrop(s.listButton(), "file:///d/empty.xls\r\n");
     ASSERT_EQ(s.window->depth(), 2u);
     EXPECT_EQ(s.title(), "Proband auswählen");
     EXPECT_TRUE(s.subjectCaptions().empty());
@@ -279,7 +279,7 @@ TEST_F(SelectPatientTest, EmptyListStillGetsItsScreen) {
 TEST_F(SelectPatientTest, SubjectWithUmlautsOrWithoutScripts) {
     StartScreen s;
     s.loader = [](const std::string&) { return Failable<SubjectList>::ok(SubjectList{{"Jürgen_Ö", {}}}); };
-    test::deliverUris(s.listButton(), "file:///d/list.xls\r\n");
+    test::deliverDrop(s.listButton(), "file:///d/list.xls\r\n");
     EXPECT_EQ(s.subjectCaptions(), std::vector<std::string>{"> Jürgen_Ö"});
     test::click(*test::findButton(*s.window->topPage(), "> Jürgen_Ö"));
     ASSERT_EQ(s.started.size(), 1u);
@@ -291,7 +291,7 @@ TEST_F(SelectPatientTest, EveryLoadedListIsANewPage) {
     StartScreen s;
     s.loader = [](const std::string&) { return Failable<SubjectList>::ok(subjects({"P1", "P2"})); };
     // Two lists in one drop: the second list's page lies on the first.
-    test::deliverUris(s.listButton(), "file:///d/one.xls\r\nfile:///d/two.xls\r\n");
+    test::deliverDrop(s.listButton(), "file:///d/one.xls\r\nfile:///d/two.xls\r\n");
     EXPECT_EQ(s.listsLoaded, (std::vector<std::string>{"/d/one.xls", "/d/two.xls"}));
     ASSERT_EQ(s.window->depth(), 3u);
     Gtk::VBox* second = s.window->topPage();
@@ -302,7 +302,7 @@ TEST_F(SelectPatientTest, EveryLoadedListIsANewPage) {
     test::click(*test::findButton(*first, "Zurück"));
     // Loaded again after going back: a page of its own, and back from it is
     // the start screen.
-    test::deliverUris(s.listButton(), "file:///d/one.xls\r\n");
+    test::deliverDrop(s.listButton(), "file:///d/one.xls\r\n");
     EXPECT_NE(s.window->topPage(), first);
     test::click(*test::findButton(*s.window->topPage(), "Zurück"));
     EXPECT_EQ(s.window->depth(), 1u);
@@ -311,7 +311,7 @@ TEST_F(SelectPatientTest, EveryLoadedListIsANewPage) {
 
 TEST_F(SelectPatientTest, BatchButtonOpensTheBatchScreenAndTakesNoFiles) {
     StartScreen s;
-    test::deliverUris(s.batchButton(), "file:///d/a.csv\r\n");
+    test::deliverDrop(s.batchButton(), "file:///d/a.csv\r\n");
     EXPECT_EQ(s.batches, 0);
     test::click(s.batchButton());
     EXPECT_EQ(s.batches, 1);
@@ -327,7 +327,7 @@ TEST_F(SelectPatientTest, CoveringTheStartScreenDoesNotEndTheLoopButQuittingDoes
     g_timeout_add(
         10, [](gpointer data) -> gboolean {
             auto* st = static_cast<StartScreen*>(data);
-            test::deliverUris(st->listButton(), "file:///d/list.xls\r\n");
+            test::deliverDrop(st->listButton(), "file:///d/list.xls\r\n");
             test::click(*test::findButton(*st->window->topPage(), "Zurück"));
             test::click(st->batchButton());
             test::click(*test::findButton(*st->window->topPage(), "Zurück"));
