@@ -16,7 +16,8 @@ namespace svx::test {
 inline void deliverDrop(Gtk::Widget& w, const std::string& text, const char* type = "text/uri-list") {
     GdkDragContext* context = gdk_drag_context_new();
     context->protocol = GDK_DRAG_PROTO_NONE;  // finishing it sends nothing
-    GtkSelectionData* data = g_new0(GtkSelectionData, 1);
+    // The toolkit frees it with g_slice_free: allocate it the same way.
+    GtkSelectionData* data = g_slice_new0(GtkSelectionData);
     data->display = gdk_display_get_default();
     data->target = gdk_atom_intern(type, FALSE);
     gtk_selection_data_set(data, data->target, 8, reinterpret_cast<const guchar*>(text.data()),
