@@ -10,7 +10,7 @@
 
 #include "Drops.h"
 #include "Harness.h"
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 #include "table/FileSystem.h"
 
 namespace svx {
