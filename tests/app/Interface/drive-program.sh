@@ -20,8 +20,10 @@ fail() {
 }
 # Waits for a window whose title matches, prints its id.
 await() { timeout 30 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1; }
-# Clicks at a point of the window given in its own coordinates.
-click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
+# Clicks at a point of the window given in its own coordinates. (Not with
+# --sync: that waits for the pointer to move, which it does not when it is
+# there already.)
+click() { xdotool mousemove --window "$1" "$2" "$3" sleep 0.2 click 1; }
 # Waits until the window's title matches.
 awaitTitle() {
     local i
@@ -74,11 +76,17 @@ awaitTitle "$win" '^Sorvalix$' || fail "not back on the start screen"
 # The start screen's toolbar holds only "Beenden", at the same place.
 step "quit"
 click "$win" 35 28
-for i in $(seq 1 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end"
+# A program that does not end within 30 seconds is stopped (and the status
+# tells).
+(
+    trap 'kill "$sleeper" 2>/dev/null; exit 0' TERM
+    sleep 30 &
+    sleeper=$!
+    wait "$sleeper" && kill "$pid" 2>/dev/null
+) </dev/null >/dev/null 2>&1 &
+watchdog=$!
 wait "$pid"
 echo $? >"$out/status"
+kill "$watchdog" 2>/dev/null
+wait "$watchdog" 2>/dev/null
 step "ended with status $(cat "$out/status")"
