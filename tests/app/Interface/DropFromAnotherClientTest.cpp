@@ -8,6 +8,7 @@
 #include <gtk/gtk.h>
 #include <gtkmm/button.h>
 #include <gtkmm/window.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -21,8 +22,8 @@
 namespace svx {
 namespace {
 
-// Where the two windows stand: away from the screen's origin, where the
-// windows of other tests running in the same X server appear.
+// Where the two windows stand: away from the screen's origin, where other
+// windows of the test program may appear.
 constexpr int kSourceX = 820, kSourceY = 560, kTargetX = 820, kTargetY = 760, kWidth = 240, kHeight = 120;
 
 // ---- the drag source (the second process) ---------------------------------------------
@@ -98,9 +99,34 @@ bool runUntil(const std::function<bool()>& done, int seconds) {
     return true;
 }
 
+// The pointer is moved for real, so the drag runs in an X server of its own:
+// a window of another test opening under the pointer would take the drop.
+// The test starts itself again there and passes on that run's result.
+bool runAloneInOwnServer() {
+    gchar* self = g_file_read_link("/proc/self/exe", nullptr);
+    if (!self) return false;
+    const std::string log = std::string(g_get_tmp_dir()) + "/svx-drag-" + std::to_string(getpid()) + ".log";
+    const std::string command = "SVX_OWN_DISPLAY=1 bash '" + std::string(SVX_TEST_DATA) +
+                                "/../support/with-own-display.sh' '" + self +
+                                "' --gtest_filter=DropFromAnotherClientTest.* >'" + log + "' 2>&1";
+    g_free(self);
+    const int rc = std::system(command.c_str());
+    gchar* text = nullptr;
+    g_file_get_contents(log.c_str(), &text, nullptr, nullptr);
+    const bool passed = WIFEXITED(rc) && WEXITSTATUS(rc) == 0;
+    if (!passed) ADD_FAILURE() << "the drag in its own X server failed:\n" << (text ? text : "");
+    g_free(text);
+    std::remove(log.c_str());
+    return passed;
+}
+
 TEST_F(DropFromAnotherClientTest, DragFromAnotherClientIsAcceptedAndDelivered) {
     ASSERT_TRUE(kIsTestProcess);
     if (!g_find_program_in_path("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    if (!std::getenv("SVX_OWN_DISPLAY")) {
+        runAloneInOwnServer();
+        return;
+    }
 
     Gtk::Window window;
     window.move(kTargetX, kTargetY);

@@ -44,7 +44,8 @@ TEST(ProgramTest, WithoutADisplayItSaysSoAndEndsWithStatus1) {
 void driveInLocale(const std::string& locale) {
     svx::test::TempDir t;
     ASSERT_TRUE(fs::exists(program())) << program();
-    const std::string command = "LC_ALL=" + locale + " " + leakOptions() + "xvfb-run -a -s '-screen 0 1280x1024x24' bash '" +
+    const std::string command = "LC_ALL=" + locale + " " + leakOptions() + "bash '" + kTests +
+                                "/support/with-own-display.sh' bash '" +
                                 kTests + "/app/Interface/drive-program.sh' '" + program() + "' '" + kTests +
                                 "/data/subject/Probanden_Reihenfolge.xls' '" + t.dir().string() + "' >'" +
                                 t.path("driver.log") + "' 2>&1";
