@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Actions/StartChecks.h"
+
+using namespace svx;
+
+namespace {
+
+TableConfig configured(const std::string& id, std::optional<std::string> out) {
+    TableConfig c = defaultTableConfig();
+    c.tc_pbd = id;
+    c.tc_out = std::move(out);
+    return c;
+}
+
+}  // namespace
+
+TEST(StartChecksTest, SubjectIdComesFirstThenTheOutputFolder) {
+    EXPECT_EQ(startChecks(configured("", std::nullopt)), kSubjectIdMissing);
+    EXPECT_EQ(startChecks(configured("VP07", std::nullopt)), kOutputFolderMissing);
+    EXPECT_EQ(startChecks(configured("VP07", "")), kOutputFolderMissing);
+    EXPECT_EQ(checkSubjectId(configured(" ", std::nullopt)), std::nullopt);  // one blank is an id
+    EXPECT_EQ(checkOutputFolder(configured("VP07", "/does/not/exist")), std::nullopt);
+}
+
+TEST(StartChecksTest, SubjectIdThatCouldLeaveTheOutputFolderIsRefused) {
+    for (const std::string& id : std::vector<std::string>{"a/b", "a\\b", "/", "\\", ".", "..", std::string("VP\0x", 4)}) {
+        EXPECT_EQ(checkSubjectId(configured(id, "/out")), kSubjectIdInvalid) << id;
+        EXPECT_EQ(startChecks(configured(id, std::nullopt)), kSubjectIdInvalid) << id;
+    }
+    for (const std::string& id : std::vector<std::string>{"VP.12", "...", ".x", " VP07 ", "VP07:1", "Ü"}) EXPECT_TRUE(subjectIdIsSafe(id)) << id;
+    EXPECT_EQ(kSubjectIdInvalid, "PBD enth\xC3\xA4lt ung\xC3\xBCltige Zeichen.");
+}
