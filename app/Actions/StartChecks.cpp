@@ -1,5 +1,7 @@
 #include "Actions/StartChecks.h"
 
+#include "Actions/PairCheck.h"
+
 namespace svx {
 
 bool subjectIdIsSafe(const std::string& pbd) {
@@ -21,7 +23,8 @@ std::optional<std::string> checkOutputFolder(const TableConfig& config) {
 std::optional<std::string> startChecks(const TableConfig& config) {
     if (auto m = checkSubjectId(config)) return m;
     if (auto m = checkOutputFolder(config)) return m;
-    // PAIR CHECKS: pending the pair check of the subject screen
+    for (const auto& pair : config.tc_table_pairs)
+        if (auto m = checkTablePair(pair)) return m;
     return std::nullopt;
 }
 

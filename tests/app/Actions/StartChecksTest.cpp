@@ -34,3 +34,22 @@ TEST(StartChecksTest, SubjectIdThatCouldLeaveTheOutputFolderIsRefused) {
     for (const std::string& id : std::vector<std::string>{"VP.12", "...", ".x", " VP07 ", "VP07:1", "Ü"}) EXPECT_TRUE(subjectIdIsSafe(id)) << id;
     EXPECT_EQ(kSubjectIdInvalid, "PBD enth\xC3\xA4lt ung\xC3\xBCltige Zeichen.");
 }
+
+TEST(StartChecksTest, FirstIncompletePairIsNamedAfterIdAndFolderPass) {
+    TableConfig c = configured("VP07", "/out");
+    EXPECT_EQ(startChecks(c), "Startle: Es müssen beide Dateien angegeben werden. ('Startle1' und 'Startle2')");
+    for (const std::string& name : std::vector<std::string>{"Sta", "EKG", "Zyg"}) {
+        c = updateFileName(name, PairItem::TableBase, "/in/" + name + "1.xls", c);
+        c = updateFileName(name, PairItem::TableValues, "/in/" + name + "2.xls", c);
+    }
+    EXPECT_EQ(startChecks(c), std::nullopt);  // optional pairs without files pass
+    c = updateFileName("Scl", PairItem::TableBase, "/in/b.xls", c);
+    c = updateFileName("LongEKG", PairItem::TableBase, "/in/c.xls", c);
+    EXPECT_EQ(startChecks(c),
+              "EDA_SCL: entweder beide oder keine Dateien angeben. Es wurde jedoch nur eine Datei angegeben. "
+              "('EDA_SCL_base' und 'EDA_SCL_mean')");
+    c.tc_table_pairs.clear();
+    EXPECT_EQ(startChecks(c), std::nullopt);
+    c.tc_out.reset();
+    EXPECT_EQ(startChecks(c), kOutputFolderMissing);
+}
