@@ -1,0 +1,24 @@
+#include "Actions/OverwriteGuard.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace svx {
+
+bool doesFileExist(const std::string& path) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(path, ec);
+    if (ec) return false;
+    return std::filesystem::exists(st) && !std::filesystem::is_directory(st);
+}
+
+std::optional<LangSet> guardExistingFilesWith(const AskOverwrite& ask, const std::vector<std::string>& paths,
+                                              const GuardedOperation& operation) {
+    for (const std::string& path : paths) {
+        if (!doesFileExist(path)) continue;
+        if (!ask(path)) return LangSet::TCanceledByUSer;
+    }
+    return operation();
+}
+
+}  // namespace svx
