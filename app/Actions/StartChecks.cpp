@@ -1,7 +1,5 @@
 #include "Actions/StartChecks.h"
 
-#include "Actions/PairCheck.h"
-
 namespace svx {
 
 bool subjectIdIsSafe(const std::string& pbd) {
@@ -10,13 +8,13 @@ bool subjectIdIsSafe(const std::string& pbd) {
 }
 
 std::optional<std::string> checkSubjectId(const TableConfig& config) {
-    if (config.tc_pbd.empty()) return kSubjectIdMissing;
-    if (!subjectIdIsSafe(config.tc_pbd)) return kSubjectIdInvalid;
+    if (config.tc_pbd.empty()) return kMissingPbdText;
+    if (!subjectIdIsSafe(config.tc_pbd)) return kInvalidPbdText;
     return std::nullopt;
 }
 
 std::optional<std::string> checkOutputFolder(const TableConfig& config) {
-    if (!config.tc_out || config.tc_out->empty()) return kOutputFolderMissing;
+    if (!config.tc_out || config.tc_out->empty()) return kMissingOutputFolderText;
     return std::nullopt;
 }
 

@@ -6,13 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "Actions/PairCheck.h"
 #include "Tables/Config.h"
 
 namespace svx {
 
-inline const std::string kSubjectIdMissing = "PBD fehlt.";
-inline const std::string kSubjectIdInvalid = "PBD enthält ungültige Zeichen.";
-inline const std::string kOutputFolderMissing = "Zielverzeichnis fehlt.";
+// Beside kMissingPbdText and kMissingOutputFolderText of the pair check: the
+// text for a subject id that is not safe as a file name.
+inline constexpr const char* kInvalidPbdText = "PBD enthält ungültige Zeichen.";
 
 // The subject id names the output files inside the output folder, so it may
 // not lead out of it: no "/", no backslash, no NUL, and not "." or "..".

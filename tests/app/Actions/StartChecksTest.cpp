@@ -19,20 +19,20 @@ TableConfig configured(const std::string& id, std::optional<std::string> out) {
 }  // namespace
 
 TEST(StartChecksTest, SubjectIdComesFirstThenTheOutputFolder) {
-    EXPECT_EQ(startChecks(configured("", std::nullopt)), kSubjectIdMissing);
-    EXPECT_EQ(startChecks(configured("VP07", std::nullopt)), kOutputFolderMissing);
-    EXPECT_EQ(startChecks(configured("VP07", "")), kOutputFolderMissing);
+    EXPECT_EQ(startChecks(configured("", std::nullopt)), std::string(kMissingPbdText));
+    EXPECT_EQ(startChecks(configured("VP07", std::nullopt)), std::string(kMissingOutputFolderText));
+    EXPECT_EQ(startChecks(configured("VP07", "")), std::string(kMissingOutputFolderText));
     EXPECT_EQ(checkSubjectId(configured(" ", std::nullopt)), std::nullopt);  // one blank is an id
     EXPECT_EQ(checkOutputFolder(configured("VP07", "/does/not/exist")), std::nullopt);
 }
 
 TEST(StartChecksTest, SubjectIdThatCouldLeaveTheOutputFolderIsRefused) {
     for (const std::string& id : std::vector<std::string>{"a/b", "a\\b", "/", "\\", ".", "..", std::string("VP\0x", 4)}) {
-        EXPECT_EQ(checkSubjectId(configured(id, "/out")), kSubjectIdInvalid) << id;
-        EXPECT_EQ(startChecks(configured(id, std::nullopt)), kSubjectIdInvalid) << id;
+        EXPECT_EQ(checkSubjectId(configured(id, "/out")), std::string(kInvalidPbdText)) << id;
+        EXPECT_EQ(startChecks(configured(id, std::nullopt)), std::string(kInvalidPbdText)) << id;
     }
     for (const std::string& id : std::vector<std::string>{"VP.12", "...", ".x", " VP07 ", "VP07:1", "Ü"}) EXPECT_TRUE(subjectIdIsSafe(id)) << id;
-    EXPECT_EQ(kSubjectIdInvalid, "PBD enth\xC3\xA4lt ung\xC3\xBCltige Zeichen.");
+    EXPECT_EQ(std::string(kInvalidPbdText), "PBD enth\xC3\xA4lt ung\xC3\xBCltige Zeichen.");
 }
 
 TEST(StartChecksTest, FirstIncompletePairIsNamedAfterIdAndFolderPass) {
@@ -51,5 +51,5 @@ TEST(StartChecksTest, FirstIncompletePairIsNamedAfterIdAndFolderPass) {
     c.tc_table_pairs.clear();
     EXPECT_EQ(startChecks(c), std::nullopt);
     c.tc_out.reset();
-    EXPECT_EQ(startChecks(c), kOutputFolderMissing);
+    EXPECT_EQ(startChecks(c), std::string(kMissingOutputFolderText));
 }
