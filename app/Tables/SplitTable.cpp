@@ -1,0 +1,93 @@
+#include "Tables/SplitTable.h"
+
+#include "table/Data/FilePath.h"
+#include "table/Data/Table/CSV.h"
+#include "table/Tools.h"
+
+namespace svx {
+
+namespace {
+
+constexpr std::array<SemanticTableNonEda::Kind, 3> kParts = {
+    SemanticTableNonEda::Kind::WithStartle,
+    SemanticTableNonEda::Kind::NonStartle,
+    SemanticTableNonEda::Kind::LongMeasure,
+};
+
+// The leftmost heading cell that is a text equal to `name`; cells of other
+// kinds never match but keep their place.
+std::optional<size_t> headingPosition(const TableRow& heading, std::string_view name) {
+    for (size_t i = 0; i < heading.size(); ++i)
+        if (heading[i].isString() && heading[i].text() == name) return i;
+    return std::nullopt;
+}
+
+std::optional<std::int64_t> cellAt(const TableRow& row, std::optional<size_t> pos) {
+    if (!pos || *pos >= row.size()) return std::nullopt;
+    return fromTableValue<std::int64_t>(row[*pos]);
+}
+
+bool takes(SemanticTableNonEda::Kind kind, const SemanticRow& r) {
+    switch (kind) {
+        case SemanticTableNonEda::Kind::WithStartle: return r.sem_startle == 8;
+        case SemanticTableNonEda::Kind::NonStartle: return r.sem_startle != 8;
+        case SemanticTableNonEda::Kind::LongMeasure: return r.sem_long == 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string splitWord(SemanticTableNonEda::Kind kind) {
+    switch (kind) {
+        case SemanticTableNonEda::Kind::WithStartle: return "Startle";
+        case SemanticTableNonEda::Kind::NonStartle: return "NonStartle";
+        case SemanticTableNonEda::Kind::LongMeasure: return "Long";
+    }
+    return std::string();
+}
+
+std::vector<SemanticTableNonEda> splitTable(const Table& table) {
+    const TableRow heading = table.empty() ? TableRow{} : table.front();
+    const auto startlePos = headingPosition(heading, splitWord(SemanticTableNonEda::Kind::WithStartle));
+    const auto longPos = headingPosition(heading, "IsLong");
+
+    std::vector<SemanticRow> rows;
+    if (table.size() > 1) rows.reserve(table.size() - 1);
+    for (size_t i = 1; i < table.size(); ++i)
+        rows.push_back(SemanticRow{table[i], cellAt(table[i], startlePos), cellAt(table[i], longPos)});
+
+    std::vector<SemanticTableNonEda> parts;
+    for (auto kind : kParts) {
+        SemanticTableNonEda part{kind, Table{heading}};
+        for (const SemanticRow& r : rows)
+            if (takes(kind, r)) part.table.push_back(r.sem_row);
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
+std::string getTableName(const std::string& path, SemanticTableNonEda::Kind kind) {
+    const PathParts parts = splitPath(path);
+    const std::string word = splitWord(kind);
+    std::vector<std::string> items = parts.pp_folder;
+    items.push_back(word);
+    items.push_back(parts.pp_name + "_" + word + csvExtension);
+    return implode<std::string>(pathSeparator(parts.pp_type), items);
+}
+
+std::vector<std::string> splittedTableNames(const std::string& path) {
+    std::vector<std::string> names;
+    for (auto kind : kParts) names.push_back(getTableName(path, kind));
+    return names;
+}
+
+void writeSplittedTables(const std::string& path, const Table& table) {
+    for (const SemanticTableNonEda& part : splitTable(table)) {
+        const std::string out = getTableName(path, part.kind);
+        mkdir(takeDirectory(out));
+        writeTable(CSV{}, out, part.table);
+    }
+}
+
+}  // namespace svx
