@@ -1,0 +1,132 @@
+#pragma once
+// What the program knows of one measure for one stimulus event: the baseline
+// from the measure's base table, a corrected baseline that the NonEDA table
+// builder may fill in later, and the row of the measure's values table with
+// that table's headings. A measure's two workbooks become one `Baseline` per
+// event of the base table (`loadBaseline`); a value is addressed by an item
+// path: the measure's name, then "Base", "Base_Neu", a value heading or a
+// value number.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Tables/Key.h"
+#include "table/Control/Failable.h"
+#include "table/Data/Table.h"
+#include "table/Data/TableValue.h"
+
+namespace svx {
+
+struct Baseline {
+    std::string bl_name;   // the measure (the name of its table pair)
+    double bl_baseline;    // the cell after the onset in the base table ("Base")
+    std::optional<double> bl_baseline_corrected;    // "Base_Neu"; absent as loaded
+    std::vector<std::optional<double>> bl_values;   // the values-table row after its onset
+    std::vector<std::string> bl_heading;            // that section's headings, by position
+
+    // Field by field; the doubles compare numerically.
+    friend bool operator==(const Baseline&, const Baseline&) = default;
+};
+
+// One data row of a values table before it is joined to its base row.
+struct BaselineHelper {
+    std::vector<std::string> headings;
+    std::vector<std::optional<double>> values;
+
+    friend bool operator==(const BaselineHelper&, const BaselineHelper&) = default;
+};
+
+// One step of a path into a Baseline: a name (a measure, "Base", "Base_Neu",
+// a value heading, or the name of a leading column) or a value number
+// counted from 1.
+class ItemPath {
+public:
+    enum class Kind { IP_Name, IP_Num };
+
+    static ItemPath IP_Name(std::string name) { return ItemPath(Kind::IP_Name, std::move(name), 0); }
+    static ItemPath IP_Num(std::int64_t n) { return ItemPath(Kind::IP_Num, {}, n); }
+
+    Kind kind() const { return kind_; }
+    bool isName() const { return kind_ == Kind::IP_Name; }
+    // The text of IP_Name; empty for IP_Num.
+    const std::string& name() const { return name_; }
+    // The number of IP_Num; 0 for IP_Name.
+    std::int64_t num() const { return num_; }
+
+    friend bool operator==(const ItemPath&, const ItemPath&) = default;
+
+private:
+    ItemPath(Kind k, std::string name, std::int64_t n) : kind_(k), name_(std::move(name)), num_(n) {}
+    Kind kind_;
+    std::string name_;
+    std::int64_t num_;
+};
+
+// "IP_Name \"Zyg\"", "IP_Num 2" (for test messages).
+std::string show(const ItemPath& step);
+
+// One item of one record: "Base" the baseline, "Base_Neu" the corrected
+// baseline, another name the value beside the first equal heading (the two
+// lists walked together to the end of the shorter), a number the n-th value.
+// Absent wherever nothing is found or the value found is absent.
+std::optional<double> blGetValue(const ItemPath& step, const Baseline& baseline);
+
+// The item of a measure among a row's records: the path must be exactly a
+// name step (the measure) and one item step; only the first record of that
+// name is read, even when it gives nothing.
+std::optional<double> getValue(const std::vector<Baseline>& baselines, const std::vector<ItemPath>& path);
+
+// A path written as text, steps separated by "$"; a step that begins with an
+// integer (the program's integer grammar) is that number, whatever follows it.
+std::vector<ItemPath> getItemPath(const std::string& text);
+
+// The first record of the name, or null.
+const Baseline* findColumn(const std::string& name, const std::vector<Baseline>& baselines);
+
+// ---- row readers ------------------------------------------------------------------
+
+// A base-table row (the cells after the onset): its first cell must read as
+// a number, the baseline; further cells are ignored.
+template <>
+struct FromTableRow<Baseline> : FromTableRowBase<FromTableRow<Baseline>, Baseline> {
+    static std::optional<Baseline> fromTableRow(const TableRow& row);
+};
+
+// A values-table row: every cell read as an optional number (blank and
+// non-numeric cells give absent entries); never refused.
+template <>
+struct FromTableRow<BaselineHelper> : FromTableRowBase<FromTableRow<BaselineHelper>, BaselineHelper> {
+    static std::optional<BaselineHelper> fromTableRow(const TableRow& row);
+    static std::optional<BaselineHelper> fromTableRowWithHeading(const std::vector<std::string>& headings,
+                                                                 const TableRow& row);
+};
+
+// ---- loading ------------------------------------------------------------------------
+
+// Raised when the workbook reader refuses a base or values table; what() is
+// the reader's rendered failure. Being a UserError, it is caught wherever a
+// failed result turned into an effect is caught.
+class BaselineReadError : public UserError {
+public:
+    using UserError::UserError;
+};
+
+// The records of one measure: one per data row of the base table's first
+// sheet, in that table's order (keys may repeat), each joined with the
+// values-table row of an equal key (the later of equal rows). A key whose
+// onset is not a number is never joined. Reads the base file, then the values
+// file; a file that cannot be read raises FileSystemError, a workbook that
+// does not decode raises BaselineReadError (the base file's before the values
+// file is touched).
+std::vector<std::pair<Key, Baseline>> loadBaseline(const std::string& name, const std::string& baseFile,
+                                                   const std::string& valuesFile);
+
+// The join of loadBaseline on the decoded first sheets (nothing when the
+// workbook has no sheet); it cannot fail.
+std::vector<std::pair<Key, Baseline>> joinBaseline(const std::string& name, const std::optional<Table>& baseSheet,
+                                                   const std::optional<Table>& valuesSheet);
+
+}  // namespace svx

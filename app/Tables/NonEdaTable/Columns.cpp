@@ -1,0 +1,167 @@
+#include "Tables/NonEdaTable/Columns.h"
+
+#include <algorithm>
+
+#include "table/Data/NumberText.h"
+
+namespace svx {
+
+namespace {
+
+const std::string kBase = "Base";
+const std::string kBaseNeu = "Base_Neu";
+const std::string kMean = "Mean";
+const std::string kResponse = "Response";
+const std::string kBlinkActivity = "BlinkActivity";
+const std::string kBlinkFrequency = "BlinkFrequency";
+const std::string kCorr = "Corr";
+const std::string kSta = "Sta";
+const std::string kOnset = "Onset";
+
+ColumnSpec spec(std::string heading, const std::string& kind, ItemPath item) {
+    return ColumnSpec{std::move(heading), {ItemPath::IP_Name(kind), std::move(item)}};
+}
+
+// The base and corrected-base columns, then one column per value.
+void appendMeasure(std::vector<ColumnSpec>& out, const std::string& kind, const Baseline& b) {
+    out.push_back(spec(kind + kBase, kind, ItemPath::IP_Name(kBase)));
+    out.push_back(spec(kind + kBaseNeu, kind, ItemPath::IP_Name(kBaseNeu)));
+    for (const NumberedValue& v : numberValues(b.bl_values, b.bl_heading)) out.push_back(valueColumn(kind, v));
+}
+
+bool isOnePath(const std::vector<ItemPath>& p, const std::string& name) {
+    return p.size() == 1 && p[0].isName() && p[0].name() == name;
+}
+
+bool isTwoNames(const std::vector<ItemPath>& p, const std::string& first, const std::string& second) {
+    return p.size() == 2 && p[0].isName() && p[0].name() == first && p[1].isName() && p[1].name() == second;
+}
+
+template <class T>
+TableValue optionalCell(const std::optional<T>& x) {
+    return toTableValue(x);
+}
+
+}  // namespace
+
+const std::vector<std::string>& importantColumns() {
+    static const std::vector<std::string> names = {"Pbd",       "Phase",    "Startle",  "IsLong",
+                                                   "Block",     "Skripttyp", "StaOnset", "StaPeakbc"};
+    return names;
+}
+
+const std::vector<std::string>& kindNames() {
+    static const std::vector<std::string> names = {"Zyg",           "EKG",            "Scl",    "BlinkActivity",
+                                                   "BlinkFrequency", "LongZyg",       "LongEKG", "LongScl"};
+    return names;
+}
+
+std::vector<NumberedValue> numberValues(const std::vector<std::optional<double>>& values,
+                                        const std::vector<std::string>& headings) {
+    std::vector<NumberedValue> out;
+    out.reserve(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i)
+        out.emplace_back(static_cast<std::int64_t>(i + 1), i < headings.size() ? headings[i] : std::string());
+    return out;
+}
+
+ColumnSpec valueColumn(const std::string& kind, std::int64_t number, const std::string& heading) {
+    if ((kind == kBlinkActivity || kind == kBlinkFrequency) && heading == kMean)
+        return spec(kind + kResponse, kind, ItemPath::IP_Name(kMean));
+    if (kind == kBlinkFrequency && number == 1 && heading.empty())
+        return spec(kind + kResponse, kind, ItemPath::IP_Num(1));
+    if (!heading.empty()) return spec(kind + heading, kind, ItemPath::IP_Name(heading));
+    return spec(kind + "_" + integerText(number), kind, ItemPath::IP_Num(number));
+}
+
+ColumnSpec valueColumn(const std::string& kind, const NumberedValue& value) {
+    return valueColumn(kind, value.first, value.second);
+}
+
+std::vector<ColumnSpec> kindColumns(const std::vector<Baseline>& baselines, const std::vector<std::string>& kinds) {
+    std::vector<ColumnSpec> out;
+    for (const std::string& kind : kinds) {
+        if (const Baseline* b = findColumn(kind, baselines)) {
+            appendMeasure(out, kind, *b);
+        } else if (kind == kBlinkFrequency) {
+            out.push_back(spec(kind + kBase, kind, ItemPath::IP_Name(kBase)));
+            out.push_back(spec(kind + kBaseNeu, kind, ItemPath::IP_Name(kBaseNeu)));
+            out.push_back(valueColumn(kind, 1, std::string()));
+        }
+    }
+    return out;
+}
+
+std::vector<ColumnSpec> measureColumns(const NonEdaRow& row) {
+    std::vector<ColumnSpec> out;
+    if (const Baseline* sta = findColumn(kSta, row.f_value)) appendMeasure(out, kSta, *sta);
+    std::vector<std::string> kinds{kCorr};
+    kinds.insert(kinds.end(), kindNames().begin(), kindNames().end());
+    std::vector<ColumnSpec> rest = kindColumns(row.f_value, kinds);
+    out.insert(out.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+    return out;
+}
+
+std::vector<ColumnSpec> headerAndSelectorByRow(const NonEdaRow& row) {
+    std::vector<ColumnSpec> out;
+    for (const std::string& name : importantColumns()) out.push_back(ColumnSpec{name, {ItemPath::IP_Name(name)}});
+    std::vector<ColumnSpec> rest = measureColumns(row);
+    out.insert(out.end(), std::make_move_iterator(rest.begin()), std::make_move_iterator(rest.end()));
+    return out;
+}
+
+CellReader::CellReader(std::vector<ItemPath> path) : source_(Source::Measure), path_(std::move(path)) {
+    struct Leading {
+        const char* name;
+        Source source;
+    };
+    static const Leading leading[] = {
+        {"Pbd", Source::Pbd},       {"Phase", Source::Phase},   {"Startle", Source::Startle},
+        {"IsLong", Source::IsLong}, {"Block", Source::Block},   {"Skripttyp", Source::Script},
+        {"StaOnset", Source::Onset}, {"StaPeakbc", Source::Blank},
+    };
+    for (const Leading& l : leading) {
+        if (isOnePath(path_, l.name)) {
+            source_ = l.source;
+            return;
+        }
+    }
+    if (isTwoNames(path_, kSta, kOnset)) {
+        source_ = Source::Onset;
+    } else if (isTwoNames(path_, kBlinkActivity, kResponse)) {
+        path_[1] = ItemPath::IP_Name(kMean);
+    }
+}
+
+TableValue CellReader::operator()(const NonEdaRow& row) const {
+    switch (source_) {
+        case Source::Pbd: return TableValue::TString(row.f_pbd);
+        case Source::Phase: return optionalCell(row.f_phase);
+        case Source::Startle: return optionalCell(row.f_startle);
+        case Source::IsLong: return optionalCell(row.f_isLong);
+        case Source::Block: return optionalCell(row.f_block);
+        case Source::Script: return optionalCell(row.f_script);
+        case Source::Onset: return TableValue::TReal(f_time(row));
+        case Source::Blank: return TableValue::TBlank();
+        case Source::Measure: return optionalCell(getValue(row.f_value, path_));
+    }
+    return TableValue::TBlank();
+}
+
+CellReader cellValue(const std::vector<ItemPath>& path) { return CellReader(path); }
+
+bool isColumnNotEmpty(const NonEdaTable& table, const ColumnSpec& column) {
+    const auto& leading = importantColumns();
+    if (std::find(leading.begin(), leading.end(), column.heading) != leading.end()) return true;
+    if (!column.path.empty() && column.path[0].isName() && column.path[0].name() == kBlinkFrequency) return true;
+    const CellReader read = cellValue(column.path);
+    for (const NonEdaRow& row : table.ft_rows) {
+        const TableValue cell = read(row);
+        if (cell.isBlank()) continue;
+        if (cell.isString() && cell.text().empty()) continue;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace svx

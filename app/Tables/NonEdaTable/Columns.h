@@ -1,0 +1,90 @@
+#pragma once
+// The columns of the final NonEDA table: what each column is called and how
+// a row's cell in it is read. The table's columns come from its first row:
+// eight leading columns that read the row's own fields, the block of the
+// startle measure "Sta" when the row has one, then the measure kinds in a
+// fixed order, each with its base, corrected base and value columns. A
+// column that is blank in every row is dropped, except the leading columns
+// and the "BlinkFrequency" columns, which the lab's later steps expect.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Tables/Baseline.h"
+#include "Tables/NonEdaTable/Row.h"
+#include "table/Data/TableValue.h"
+
+namespace svx {
+
+// One output column: its heading and the path its cells are read by.
+struct ColumnSpec {
+    std::string heading;
+    std::vector<ItemPath> path;
+
+    friend bool operator==(const ColumnSpec&, const ColumnSpec&) = default;
+};
+
+// "Pbd", "Phase", "Startle", "IsLong", "Block", "Skripttyp", "StaOnset", "StaPeakbc".
+const std::vector<std::string>& importantColumns();
+
+// The measure kinds laid out after "Corr": "Zyg", "EKG", "Scl",
+// "BlinkActivity", "BlinkFrequency", "LongZyg", "LongEKG", "LongScl".
+const std::vector<std::string>& kindNames();
+
+// A value number (from 1) and its heading (empty when the value has none).
+using NumberedValue = std::pair<std::int64_t, std::string>;
+
+// One entry per value, numbered from 1, beside the heading of its position;
+// headings past the last value are ignored.
+std::vector<NumberedValue> numberValues(const std::vector<std::optional<double>>& values,
+                                        const std::vector<std::string>& headings);
+
+// The column of one value of a kind:
+//   a blink kind's value headed "Mean"         <kind>Response  [kind, "Mean"]
+//   the first, unheaded "BlinkFrequency" value BlinkFrequencyResponse [kind, 1]
+//   a headed value                             <kind><heading> [kind, heading]
+//   an unheaded value                          <kind>_<number> [kind, number]
+ColumnSpec valueColumn(const std::string& kind, std::int64_t number, const std::string& heading);
+ColumnSpec valueColumn(const std::string& kind, const NumberedValue& value);
+
+// For each kind in order, the columns of the first record of that name:
+// <kind>Base, <kind>Base_Neu, then one value column per value. Without such
+// a record a kind gives nothing, except "BlinkFrequency", which always has
+// its base, corrected base and response columns.
+std::vector<ColumnSpec> kindColumns(const std::vector<Baseline>& baselines, const std::vector<std::string>& kinds);
+
+// The columns after the leading ones: the "Sta" block (StaBase, StaBase_Neu
+// and the values of the row's first "Sta" record), then the kinds "Corr"
+// and kindNames().
+std::vector<ColumnSpec> measureColumns(const NonEdaRow& row);
+
+// The leading columns (each read by the one-step path of its own name), then
+// measureColumns. Headings are never made unique.
+std::vector<ColumnSpec> headerAndSelectorByRow(const NonEdaRow& row);
+
+// The reader of one column's cells, chosen once from the path. The leading
+// columns read the row itself ("StaPeakbc" stays blank, the lab fills it),
+// as does a "Sta" value headed "Onset" (the row's onset); a "BlinkActivity"
+// value headed "Response" reads the value headed "Mean"; every other path
+// reads getValue, a number as a decimal cell, nothing as a blank cell.
+class CellReader {
+public:
+    explicit CellReader(std::vector<ItemPath> path);
+    TableValue operator()(const NonEdaRow& row) const;
+
+private:
+    enum class Source { Pbd, Phase, Startle, IsLong, Block, Script, Onset, Blank, Measure };
+    Source source_;
+    std::vector<ItemPath> path_;
+};
+
+CellReader cellValue(const std::vector<ItemPath>& path);
+
+// Whether a column stays in the table: a leading heading, a path into
+// "BlinkFrequency", or a non-empty cell (neither blank nor an empty text) in
+// some row.
+bool isColumnNotEmpty(const NonEdaTable& table, const ColumnSpec& column);
+
+}  // namespace svx

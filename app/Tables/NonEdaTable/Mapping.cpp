@@ -1,0 +1,36 @@
+#include "Tables/NonEdaTable/Mapping.h"
+
+namespace svx {
+
+const NonEdaRow* RowMap::find(const Key& k) const {
+    const auto it = findKey(index_, k);
+    if (it == index_.end()) return nullptr;
+    return &entries_[it->second];
+}
+
+std::vector<NonEdaRow> RowMap::rows() const {
+    std::vector<NonEdaRow> out;
+    out.reserve(order_.size());
+    for (std::size_t i : order_) out.push_back(entries_[i]);
+    return out;
+}
+
+void RowMap::put(const Key& k, NonEdaRow row) {
+    if (!hasNaNOnset(k)) {
+        // Keys that arrive in ascending order are appended without a search.
+        auto hint = index_.end();
+        if (!index_.empty() && !(index_.rbegin()->first < k)) {
+            hint = index_.lower_bound(k);
+            if (hint != index_.end() && hint->first == k) {
+                entries_[hint->second] = std::move(row);
+                order_.push_back(hint->second);
+                return;
+            }
+        }
+        index_.emplace_hint(hint, k, entries_.size());
+    }
+    order_.push_back(entries_.size());
+    entries_.push_back(std::move(row));
+}
+
+}  // namespace svx

@@ -1,0 +1,72 @@
+#pragma once
+// The row map of the NonEDA table builder: one row per stimulus event of the
+// first measure table, which the further measure tables complete by key.
+//
+// The rows are kept in the order of the first table's pairs, and a search
+// tree in key order finds the row of a key. Two pairs of one key share one
+// row (the later pair's); a key whose onset is not a number equals nothing,
+// so each such pair keeps a row of its own that no further table can reach.
+// No pair of the first table is lost this way, whatever its onset.
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Tables/Key.h"
+#include "Tables/NonEdaTable/Row.h"
+
+namespace svx {
+
+class RowMap {
+public:
+    // The number of rows the map holds (pairs of an equal key share one).
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+
+    // The row of a key equal to k, or null; never found for a NaN onset.
+    const NonEdaRow* find(const Key& k) const;
+
+    // The rows in the order of the first table's pairs, one per pair: pairs
+    // of an equal key give the same row twice.
+    std::vector<NonEdaRow> rows() const;
+
+    // A new row for the key, or the row of an equal key replaced.
+    void put(const Key& k, NonEdaRow row);
+
+    // The row of a key equal to k replaced by f(row); nothing when there is
+    // no such row.
+    template <class F>
+    void modify(const Key& k, F&& f) {
+        const auto it = findKey(index_, k);
+        if (it == index_.end()) return;
+        NonEdaRow& r = entries_[it->second];
+        r = std::forward<F>(f)(std::move(r));
+    }
+
+private:
+    std::vector<NonEdaRow> entries_;
+    std::map<Key, std::size_t> index_;  // keys with a numeric onset -> entry
+    std::vector<std::size_t> order_;    // entry of each pair of the first table
+};
+
+// The row map of the first measure table: for each pair (k, v), in order,
+// combine(v, newRowFromKey(pbd, k)); a later pair of an equal key replaces
+// the earlier one.
+template <class Item, class F>
+RowMap makeMapping(const std::string& pbd, F&& combine, const std::vector<std::pair<Key, Item>>& pairs) {
+    RowMap map;
+    for (const auto& [k, v] : pairs) map.put(k, combine(v, newRowFromKey(pbd, k)));
+    return map;
+}
+
+// A further measure table: each pair, in order, combined into the row of its
+// key; a pair whose key has no row is dropped. No row is added or removed.
+template <class Item, class F>
+RowMap updateMapping(F&& combine, RowMap map, const std::vector<std::pair<Key, Item>>& pairs) {
+    for (const auto& [k, v] : pairs) map.modify(k, [&](NonEdaRow r) { return combine(v, std::move(r)); });
+    return map;
+}
+
+}  // namespace svx
