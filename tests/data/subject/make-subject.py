@@ -39,6 +39,25 @@ EVENTS_VP07 = [
     (1, 230.0), (4, 245.0), (8, 251.6), (4, 260.0), (4, 270.0), (8, 281.3), (2, 290.0),
 ]
 
+# VP13: all nine table pairs but LongZyg, with events placed on the edges of
+# the baseline windows (a phase-2 event exactly 45.0 s and just over 45.0 s
+# after its phase-1 event, a second code-2 event after one code-1 event, an
+# event of the next script inside a window) and two events at one onset.
+# Scripts, in this order: Neutral, Angst, Freude, Ekel.
+EVENTS_VP13 = [
+    # script 1: a probe before any other event; 55.0 and 65.0 are exactly
+    # 45.0 s after 10.0 and 20.0; 70.0 is a second code-2 event after 10.0
+    (8, 5.0), (1, 10.0), (8, 20.0), (2, 55.0), (8, 65.0), (2, 70.0),
+    (4, 80.0), (8, 85.0), (4, 90.0),
+    # script 2: 165.01 lies just over 45.0 s after 120.0, 171.0 over 45.0 s
+    # after 125.0
+    (1, 120.0), (8, 125.0), (2, 165.01), (8, 171.0), (4, 180.0), (8, 185.0), (4, 190.0),
+    # script 3, and script 4 beginning inside the window of the probe at 235.0
+    (1, 230.0), (8, 235.0),
+    (1, 250.0), (2, 260.0), (8, 262.0), (4, 270.0), (8, 275.0), (4, 280.0),
+    (2, 300.0), (4, 300.0),
+]
+
 # VP09 went through three scripts as well, but the list names only two of them.
 EVENTS_VP09 = [
     (1, 12.0), (4, 27.0), (8, 33.5), (4, 42.0), (2, 58.0),
@@ -94,6 +113,20 @@ PAIRS = {
     "Scl": ("EDA_SCL", "EDA_SCL_base", "EDA_SCL_mean", "Kanal 2: EDA",
             "SCL Baseline (" + MICRO + "S)",
             ["SCL Mean (" + MICRO + "S)", "SCL Max (" + MICRO + "S)"]),
+    "LongEKG": ("EKG lang", "EKG3", "EKG4", "Kanal 1: EKG Ableitung II",
+                "HR Baseline (bpm)",
+                ["HR 10s (bpm)", "HR 30s (bpm)"]),
+    "LongScl": ("EDA_SCL lang", "EDA_SCL_Long_base", "EDA_SCL_Long_mean", "Kanal 2: EDA",
+                "SCL Baseline (" + MICRO + "S)",
+                ["SCL Mean 30s (" + MICRO + "S)"]),
+    "BlinkActivity": ("Lidschlag", "Startle3", "Startle4", "Kanal 3: EMG Orbicularis oculi",
+                      "Baseline (1/min)",
+                      ["Mean (1/min)", "Anzahl"]),
+    # the export names no column for the one frequency value
+    "BlinkFrequency": ("Lidschlagfrequenz", "BlinkFrequency1", "BlinkFrequency2",
+                       "Kanal 3: EMG Orbicularis oculi",
+                       "Baseline (1/min)",
+                       []),
 }
 
 
@@ -103,6 +136,10 @@ def base_value(rng, name):
         "EKG": lambda: round(rng.uniform(62.0, 84.0), 2),
         "Zyg": lambda: round(rng.uniform(1.5, 6.0), 3),
         "Scl": lambda: round(rng.uniform(3.0, 9.0), 4),
+        "LongEKG": lambda: round(rng.uniform(62.0, 84.0), 2),
+        "LongScl": lambda: round(rng.uniform(3.0, 9.0), 4),
+        "BlinkActivity": lambda: round(rng.uniform(8.0, 24.0), 2),
+        "BlinkFrequency": lambda: round(rng.uniform(8.0, 24.0), 2),
     }[name]()
 
 
@@ -119,6 +156,14 @@ def measure_values(rng, name, code, base):
     if name == "Scl":
         mean = round(base + rng.uniform(-0.2, 0.8), 4)
         return [mean, round(mean + rng.uniform(0.05, 0.6), 4)]
+    if name == "LongEKG":
+        return [round(base + rng.uniform(-4.0, 4.0), 2) for _ in range(2)]
+    if name == "LongScl":
+        return [round(base + rng.uniform(-0.3, 0.9), 4)]
+    if name == "BlinkActivity":
+        return [round(base + rng.uniform(-4.0, 6.0), 2), float(rng.randint(2, 12))]
+    if name == "BlinkFrequency":
+        return [round(base + rng.uniform(-3.0, 3.0), 2)]
     raise ValueError(name)
 
 
@@ -154,7 +199,8 @@ def write_key_table(path_parts, subject, name, which, sections, rows_of):
     return save(book, *path_parts)
 
 
-def write_pair(folder, subject, name, events, seed):
+def write_pair(folder, subject, name, events, seed, values_only=()):
+    """values_only: events that only the values table lists (no base row)."""
     rng = random.Random(seed)
     title, mask1, mask2 = PAIRS[name][:3]
     sections = by_code(events)
@@ -165,9 +211,12 @@ def write_pair(folder, subject, name, events, seed):
             b = base_value(rng, name)
             base[(code, t)] = b
             vals[(code, t)] = measure_values(rng, name, code, b)
+    for code, t in values_only:
+        vals[(code, t)] = measure_values(rng, name, code, base_value(rng, name))
     write_key_table([folder, subject + "_" + mask1 + ".xls"], subject, name, 1, sections,
                     lambda code, t: [base[(code, t)]])
-    write_key_table([folder, subject + "_" + mask2 + ".xls"], subject, name, 2, sections,
+    write_key_table([folder, subject + "_" + mask2 + ".xls"], subject, name, 2,
+                    by_code(list(events) + list(values_only)),
                     lambda code, t: vals[(code, t)])
 
 
@@ -342,6 +391,20 @@ def write_variants():
         f.write(data[:1536])
 
 
+def write_vp13():
+    for name, seed in (("Sta", 1301), ("EKG", 1302), ("Zyg", 1303), ("Scl", 1304)):
+        write_pair("VP13", "VP13", name, EVENTS_VP13, seed)
+    # the long heart rate lacks the block markers and lists one event that
+    # no base row has
+    write_pair("VP13", "VP13", "LongEKG", [e for e in EVENTS_VP13 if e[0] != 4], 1305,
+               values_only=[(2, 310.0)])
+    # the long SCL only at the script starts: the first event lacks it
+    write_pair("VP13", "VP13", "LongScl", [e for e in EVENTS_VP13 if e[0] == 1], 1306)
+    write_pair("VP13", "VP13", "BlinkActivity", EVENTS_VP13, 1307)
+    # the blink frequency lacks the first event
+    write_pair("VP13", "VP13", "BlinkFrequency", EVENTS_VP13[1:], 1308)
+
+
 def main():
     write_subject_list()
     for name, seed in (("Sta", 701), ("EKG", 702), ("Zyg", 703), ("Scl", 704)):
@@ -351,6 +414,7 @@ def main():
         write_pair("VP09", "VP09", name, EVENTS_VP09, seed)
     write_eda("VP09", "VP09", EVENTS_VP09, 900)
     write_variants()
+    write_vp13()
 
 
 if __name__ == "__main__":

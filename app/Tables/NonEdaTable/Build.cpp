@@ -1,0 +1,304 @@
+#include "Tables/NonEdaTable/Build.h"
+
+#include <cstddef>
+#include <optional>
+
+#include "Tables/BlockDetector.h"
+#include "table/Control/ErrorCause.h"
+#include "table/Control/Failable.h"
+#include "table/Tools.h"
+
+namespace svx {
+
+namespace {
+
+constexpr std::int64_t kScriptStart = 1;  // carries the scripts, phase-1 references
+constexpr std::int64_t kRest = 2;         // phase-2 rows
+constexpr std::int64_t kBlockMark = 4;
+constexpr std::int64_t kProbe = 8;        // startle probe
+// How long after its reference a phase-2 row may come to be corrected from
+// it, in the unit of the key tables' onsets (seconds).
+constexpr double kWindow = 45.0;
+
+const char* const kNoTable = "Es wurde keine Tabelle für die Eingabe angegeben.";
+
+TableFailure fileNotFound(const std::string& what) {
+    return teFail(teFromErrorCause(ErrorCause::FileNotFound(what)));
+}
+
+// The mask of the first file a pair lacks.
+const std::string& missingMask(const TablePair& p) { return p.tp_file1 ? p.tp_fileMask2 : p.tp_fileMask1; }
+
+bool hasBothFiles(const TablePair& p) { return p.tp_file1.has_value() && p.tp_file2.has_value(); }
+
+using Entries = std::vector<std::pair<Key, Baseline>>;
+
+// Attaches one loaded later pair: each entry goes in front of the records of
+// the row under its key; entries whose key has no row are dropped.
+RowMap attachBaselines(RowMap rows, const Entries& entries) {
+    return updateMapping(addValue, std::move(rows), entries);
+}
+
+// Loads the later pairs one after the other. The first pair that lacks a file
+// (and is not an optional pair lacking both) ends the walk; the pairs read
+// before it leave no trace.
+Failable<RowMap> loadLaterPairs(RowMap rows, const std::vector<const TablePair*>& later) {
+    for (const TablePair* p : later) {
+        if (hasBothFiles(*p)) {
+            rows = attachBaselines(std::move(rows), loadBaseline(p->tp_name, *p->tp_file1, *p->tp_file2));
+        } else if (p->tp_type == PairType::Optional && !p->tp_file1 && !p->tp_file2) {
+            continue;
+        } else {
+            return Fail(ErrorCause::FileNotFound(missingMask(*p)));
+        }
+    }
+    return OK(std::move(rows));
+}
+
+bool sameScript(const NonEdaRow& a, const NonEdaRow& b) { return a.f_script == b.f_script; }
+
+bool hasPhase(const NonEdaRow& r, std::int64_t phase) { return r.f_phase && *r.f_phase == phase; }
+bool hasStartle(const NonEdaRow& r, std::int64_t code) { return r.f_startle && *r.f_startle == code; }
+
+void fillOwn(NonEdaRow& r) {
+    for (Baseline& b : r.f_value) b = fillCorrectedFromBase(std::move(b));
+}
+
+void fillFrom(const std::vector<Baseline>& reference, NonEdaRow& r) {
+    for (Baseline& b : r.f_value) b = correctFromReference(reference, std::move(b));
+}
+
+}  // namespace
+
+// ---- loading ----------------------------------------------------------------------
+
+TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config) {
+    std::vector<const TablePair*> later;
+    const TablePair* base = nullptr;
+    for (const TablePair& p : config.tc_table_pairs) {
+        if (p.tp_type != PairType::Required) continue;
+        if (!base)
+            base = &p;
+        else
+            later.push_back(&p);
+    }
+    for (const TablePair& p : config.tc_table_pairs)
+        if (p.tp_type == PairType::Optional) later.push_back(&p);
+
+    if (!base) return fileNotFound(kNoTable);
+    if (!hasBothFiles(*base)) return fileNotFound(missingMask(*base));
+
+    const Entries entries = loadBaseline(base->tp_name, *base->tp_file1, *base->tp_file2);
+    Failable<RowMap> loaded = loadLaterPairs(makeMapping(config.tc_pbd, addValue, entries), later);
+    if (loaded.isFail()) return teFail(teFromErrorCause(loaded.error()));
+
+    // One row per entry of the base pair, in its order; the sort keeps that
+    // order among equal onsets and puts onsets that are not numbers last.
+    std::vector<NonEdaRow> rows = loaded.value().rows();
+    rows = qSortBy(f_time, std::move(rows));
+
+    if (config.tc_script.empty()) return teOk(NonEdaTable{std::move(rows)});
+
+    std::int64_t stimulusOne = 0;
+    for (const auto& e : entries)
+        if (e.first.k_stimulus == kScriptStart) ++stimulusOne;
+    const auto scripts = static_cast<std::int64_t>(config.tc_script.size());
+    if (stimulusOne != scripts) return teFail(TableError::TeMismatchNumberOfScripts(scripts, stimulusOne));
+
+    return teOk(NonEdaTable{processRows(std::move(rows), config.tc_script, config.tc_addPhase3OnPase4AndStimulus8,
+                                        config.tc_setStartleToZero, config.tc_renameStaToCorr)});
+}
+
+std::vector<NonEdaRow> processRows(std::vector<NonEdaRow> rows, const std::vector<std::string>& scripts,
+                                   bool addPhase3, bool startleToZero, bool renameSta) {
+    rows = assignScripts(std::move(rows), scripts);
+    rows = fillScripts(std::move(rows));
+    rows = markLongRows(std::move(rows));
+    rows = setPhaseAndStartle(std::move(rows));
+    rows = numberBlocks(std::move(rows));
+    rows = correctBaselines(0, std::move(rows));
+    rows = correctBaselines(kProbe, std::move(rows));
+    rows = correctFromStimulusOne(std::move(rows));
+    if (addPhase3)
+        for (NonEdaRow& r : rows) r = addPhase3OnPase4AndStimulus8(std::move(r));
+    if (startleToZero)
+        for (NonEdaRow& r : rows) r = setStartleToZero(std::move(r));
+    if (renameSta)
+        for (NonEdaRow& r : rows) r = renameStaToCorr(std::move(r));
+    return rows;
+}
+
+// ---- scripts, long rows, phase and startle ---------------------------------------
+
+std::vector<NonEdaRow> assignScripts(std::vector<NonEdaRow> rows, const std::vector<std::string>& scripts) {
+    if (scripts.empty()) return rows;
+    std::size_t next = 0;
+    for (NonEdaRow& r : rows) {
+        if (f_stimulus(r) != kScriptStart) continue;
+        r.f_script = scripts[next];
+        next = (next + 1) % scripts.size();
+    }
+    return rows;
+}
+
+std::vector<NonEdaRow> fillScripts(std::vector<NonEdaRow> rows) {
+    std::optional<std::string> last;
+    for (NonEdaRow& r : rows) {
+        if (r.f_script)
+            last = r.f_script;
+        else
+            r.f_script = last;
+    }
+    return rows;
+}
+
+std::vector<NonEdaRow> markLongRows(std::vector<NonEdaRow> rows) {
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        const std::int64_t c = f_stimulus(rows[i]);
+        const std::int64_t d = f_stimulus(rows[i + 1]);
+        if (c == kProbe || d == kProbe)
+            rows[i].f_isLong = false;
+        else if ((c == kScriptStart && (d == kRest || d == kBlockMark)) || (c == kRest && d == kBlockMark))
+            rows[i].f_isLong = true;
+    }
+    return rows;
+}
+
+std::vector<NonEdaRow> setPhaseAndStartle(std::vector<NonEdaRow> rows) {
+    std::optional<std::int64_t> previous;
+    for (NonEdaRow& r : rows) {
+        const std::int64_t c = f_stimulus(r);
+        if (c == kProbe) {
+            r.f_phase = previous;
+            r.f_startle = kProbe;
+        } else {
+            r.f_phase = c;
+            r.f_startle = 0;
+            previous = c;
+        }
+    }
+    return rows;
+}
+
+// ---- blocks ---------------------------------------------------------------------
+
+std::vector<NonEdaRow> numberBlocks(std::vector<NonEdaRow> rows) {
+    BlockDetector walking = blockDetectNew(0);
+    // The look-ahead from a row steps on while a first 4 is pending and stops
+    // at the row that settles it. Every row up to that one sees the same
+    // pending pair and so the same outcome: it is looked up once per pending
+    // pair, which keeps the numbering linear however many rows lie between
+    // the two 4s.
+    std::size_t settledAt = 0;  // rows before this index share `ahead`
+    BlockDetector ahead = walking;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i >= settledAt) {
+            std::size_t stepped = 0;
+            ahead = detectorPreview(
+                [&stepped](const NonEdaRow& r) {
+                    ++stepped;
+                    return f_stimulus(r);
+                },
+                rows.begin() + static_cast<std::ptrdiff_t>(i), rows.end(), walking);
+            settledAt = i + stepped;
+        }
+        rows[i].f_block = ahead.bt_blockNr;
+        walking = blockDetectStep(f_stimulus(rows[i]), walking);
+    }
+    return rows;
+}
+
+// ---- corrections ------------------------------------------------------------------
+
+Baseline fillCorrectedFromBase(Baseline b) {
+    if (!b.bl_baseline_corrected) b.bl_baseline_corrected = b.bl_baseline;
+    return b;
+}
+
+Baseline correctFromReference(const std::vector<Baseline>& reference, Baseline b) {
+    if (b.bl_baseline_corrected) return b;
+    for (const Baseline& r : reference) {
+        if (r.bl_name == b.bl_name) {
+            b.bl_baseline_corrected = r.bl_baseline;
+            break;
+        }
+    }
+    return b;
+}
+
+std::vector<NonEdaRow> correctBaselines(std::int64_t startleCode, std::vector<NonEdaRow> rows) {
+    // The reference is a row already emitted; its names and baselines, the
+    // only fields a correction reads, are those it entered with.
+    std::optional<std::size_t> ref;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        NonEdaRow& r = rows[i];
+        if (hasPhase(r, 1)) {
+            if (hasStartle(r, startleCode)) {
+                fillOwn(r);
+                ref = i;
+            }
+            continue;  // another phase-1 row keeps the reference
+        }
+        if (!hasPhase(r, 2)) {
+            ref.reset();
+            continue;
+        }
+        if (!ref) continue;
+        const NonEdaRow& reference = rows[*ref];
+        // Taken in this order and never made absolute; an onset that is not
+        // a number gives no difference inside the window.
+        const double difference = f_time(r) - f_time(reference);
+        if (!sameScript(r, reference) || !(difference <= kWindow)) {
+            ref.reset();
+        } else if (hasStartle(r, startleCode)) {
+            fillFrom(reference.f_value, r);
+            ref.reset();
+        }
+    }
+    return rows;
+}
+
+std::vector<NonEdaRow> correctFromStimulusOne(std::vector<NonEdaRow> rows) {
+    std::optional<std::size_t> ref;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        NonEdaRow& r = rows[i];
+        if (hasPhase(r, 1)) {
+            if (hasStartle(r, 0)) ref = i;
+            continue;
+        }
+        if (!hasPhase(r, 2)) {
+            fillOwn(r);
+            ref.reset();
+            continue;
+        }
+        if (!hasStartle(r, kProbe) || !ref) continue;
+        if (sameScript(r, rows[*ref]))
+            fillFrom(rows[*ref].f_value, r);
+        else
+            ref.reset();
+    }
+    return rows;
+}
+
+// ---- options ------------------------------------------------------------------------
+
+NonEdaRow addPhase3OnPase4AndStimulus8(NonEdaRow row) {
+    if (hasStartle(row, kProbe) && hasPhase(row, 4)) {
+        row.f_phase = 3;
+        row.f_startle = 0;
+    }
+    return row;
+}
+
+NonEdaRow setStartleToZero(NonEdaRow row) {
+    row.f_startle = 0;
+    return row;
+}
+
+NonEdaRow renameStaToCorr(NonEdaRow row) {
+    for (Baseline& b : row.f_value)
+        if (b.bl_name == "Sta") b.bl_name = "Corr";
+    return row;
+}
+
+}  // namespace svx

@@ -1,0 +1,86 @@
+// The final NonEDA table of cells and the script information, on tables made
+// by hand.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Tables/NonEdaTable/Output.h"
+#include "table/Data/Table/CSV.h"
+
+using namespace svx;
+
+namespace {
+
+NonEdaRow described(double onset, std::optional<std::int64_t> startle, std::optional<bool> isLong) {
+    NonEdaRow r = newRowFromKey("VP01", Key{1, onset});
+    r.f_phase = 1;
+    r.f_startle = startle;
+    r.f_block = 0;
+    r.f_script = "S1";
+    r.f_isLong = isLong;
+    return r;
+}
+
+std::vector<std::string> lines(const Table& t) {
+    std::vector<std::string> out;
+    for (const TableRow& r : t) out.push_back(csvLine(r));
+    return out;
+}
+
+TEST(NonEdaOutput, TwoRowExampleTakesTheFirstRowsColumns) {
+    NonEdaRow first = described(12.5, 0, false);
+    first.f_value = {Baseline{"Zyg", 1.5, 1.5, {2.0}, {"Mean"}}};
+    NonEdaRow second = described(30.0, 8, std::nullopt);
+    second.f_value = {Baseline{"EKG", 70.0, 70.0, {72.0}, {"Mean"}},
+                      Baseline{"Zyg", 1.25, 1.25, {std::nullopt}, {"Mean"}}};
+    const NonEdaTable table{{first, second}};
+
+    const Table out = createOutputTable(table);
+    EXPECT_EQ(lines(out), (std::vector<std::string>{
+                              "Pbd;Phase;Startle;IsLong;Block;Skripttyp;StaOnset;StaPeakbc;ZygBase;ZygBase_Neu;"
+                              "ZygMean;BlinkFrequencyBase;BlinkFrequencyBase_Neu;BlinkFrequencyResponse",
+                              "VP01;1;0;0;0;S1;12,5;;1,5;1,5;2,0;;;",
+                              "VP01;1;8;;0;S1;30,0;;1,25;1,25;;;;",
+                          }));
+    // integers where the rows hold integers, decimals for onsets and measures
+    EXPECT_TRUE(out[1][1].isInt());
+    EXPECT_TRUE(out[1][3].isInt());
+    EXPECT_TRUE(out[1][6].isReal());
+    EXPECT_TRUE(out[1][0].isString());
+
+    const std::vector<ScriptInfo> infos = getScriptInfos(table);
+    ASSERT_EQ(infos.size(), 2u);
+    EXPECT_EQ(infos[0].si_time, 12.5);
+    EXPECT_EQ(infos[0].si_startle, 0);
+    EXPECT_EQ(infos[1].si_time, 30.0);
+    EXPECT_EQ(infos[1].si_startle, 8);
+    EXPECT_EQ(infos[1].si_script, "S1");
+    EXPECT_EQ(infos[1].si_block, 0);
+}
+
+TEST(NonEdaOutput, EmptyTableAndRowsWithoutScriptInformation) {
+    const Table empty = createOutputTable(NonEdaTable{});
+    EXPECT_EQ(lines(empty), std::vector<std::string>{"Pbd"});
+    EXPECT_TRUE(getScriptInfos(NonEdaTable{}).empty());
+
+    // each row lacks one of the four fields but one, which has them all
+    std::vector<NonEdaRow> rows;
+    for (int missing = 0; missing < 5; ++missing) {
+        NonEdaRow r = described(missing, 0, std::nullopt);
+        if (missing == 0) r.f_phase.reset();
+        if (missing == 1) r.f_startle.reset();
+        if (missing == 2) r.f_script.reset();
+        if (missing == 3) r.f_block.reset();
+        rows.push_back(r);
+    }
+    const std::vector<ScriptInfo> infos = getScriptInfos(NonEdaTable{rows});
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0].si_time, 4.0);
+    // no measures at all: the leading and the three BlinkFrequency columns
+    EXPECT_EQ(createOutputTable(NonEdaTable{rows})[0].size(), 11u);
+}
+
+}  // namespace
