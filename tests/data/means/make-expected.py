@@ -152,7 +152,10 @@ def xls_table(path):
             elif cell.ctype == xlrd.XL_CELL_NUMBER: row.append(("real", float(cell.value)))
             elif cell.ctype == xlrd.XL_CELL_TEXT: row.append(("text", cell.value))
             else: raise SystemExit("unexpected cell kind")
-        rows.append(row)
+        # The program's workbook reader takes a sheet's extent from its row
+        # records too, whose last-cell field is one past the last cell: a
+        # sheet with row records (xlwt writes them) ends in a blank column.
+        rows.append(row + [("blank",)])
     return rows
 
 # ---- means ------------------------------------------------------------------------------

@@ -1,0 +1,48 @@
+#include "Actions/FileActions.h"
+
+#include "Tables/LoadByExt.h"
+#include "Tables/SplitTable.h"
+#include "table/Data/FilePath.h"
+#include "table/Tools.h"
+
+namespace svx {
+
+namespace {
+
+std::string meansOutput(const PathParts& parts, const std::string& folder) {
+    std::vector<std::string> items = parts.pp_folder;
+    items.push_back(folder);
+    items.push_back(parts.pp_name + "_Mittelwerte.csv");
+    return implode<std::string>(pathSeparator(parts.pp_type), items);
+}
+
+LangSet errorMessage(const ErrorCause& e) { return LangSet::TError(e.message()); }
+
+}  // namespace
+
+PostProcessConfig postProcessPaths(const std::string& path) {
+    const PathParts parts = splitPath(path);
+    return PostProcessConfig{meansOutput(parts, "Mittelwerte_Tabelle"), meansOutput(parts, "Mittelwerte_EineZeile")};
+}
+
+std::optional<LangSet> doPostProcess(const std::string& path, const OverwriteGuard& guard) {
+    const PostProcessConfig config = postProcessPaths(path);
+    return guard({config.ppc_fileOutAll, config.ppc_fileOutLongLine}, [&]() -> std::optional<LangSet> {
+        mkdir(takeDirectory(config.ppc_fileOutAll));
+        mkdir(takeDirectory(config.ppc_fileOutLongLine));
+        const Failable<Unit> r = ppHandCoded(path, config);
+        if (r.isFail()) return errorMessage(r.error());
+        return std::nullopt;
+    });
+}
+
+std::optional<LangSet> uiSplitNonEdaTable(const std::string& path, const OverwriteGuard& guard) {
+    return guard(splittedTableNames(path), [&]() -> std::optional<LangSet> {
+        const Failable<Table> table = loadByExt(path);
+        if (table.isFail()) return errorMessage(table.error());
+        writeSplittedTables(path, table.value());
+        return std::nullopt;
+    });
+}
+
+}  // namespace svx

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Actions/FileActions.h"
+#include "TempDir.h"
+#include "table/FileSystem.h"
+
+using namespace svx;
+using namespace svx::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kData = SVX_TEST_DATA;
+
+// The overwrite guard with a scripted question in place of the dialog: it
+// records every question and answers from the script (yes when the script
+// has run out).
+struct ScriptedGuard {
+    std::deque<bool> answers;
+    std::vector<std::string> asked;
+    int actionRuns = 0;
+
+    OverwriteGuard guard() {
+        return [this](const std::vector<std::string>& paths, const GuardedOperation& action) {
+            const AskOverwrite ask = [this](const std::string& p) {
+                asked.push_back(p);
+                const bool yes = answers.empty() || answers.front();
+                if (!answers.empty()) answers.pop_front();
+                return yes;
+            };
+            return guardExistingFilesWith(ask, paths, [&] {
+                ++actionRuns;
+                return action();
+            });
+        };
+    }
+};
+
+// Runs in a folder of its own, so that relative outputs land there.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const fs::path& p) : old_(fs::current_path()) { fs::current_path(p); }
+    ~CurrentFolder() { fs::current_path(old_); }
+
+private:
+    fs::path old_;
+};
+
+}  // namespace
+
+TEST(FileActionsTest, MeansOutputsLieInTwoSubFolders) {
+    struct Case {
+        const char* in;
+        const char* all;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"C:\\d\\x.csv", "C:\\d\\Mittelwerte_Tabelle\\x_Mittelwerte.csv", "C:\\d\\Mittelwerte_EineZeile\\x_Mittelwerte.csv"},
+        {"/home/u/x.xls", "/home/u/Mittelwerte_Tabelle/x_Mittelwerte.csv", "/home/u/Mittelwerte_EineZeile/x_Mittelwerte.csv"},
+        {"x.csv", "Mittelwerte_Tabelle/x_Mittelwerte.csv", "Mittelwerte_EineZeile/x_Mittelwerte.csv"},
+        {"C:\\d\\a.b.xls", "C:\\d\\Mittelwerte_Tabelle\\a.b_Mittelwerte.csv", "C:\\d\\Mittelwerte_EineZeile\\a.b_Mittelwerte.csv"},
+        {"C:/d/x.csv", "C:/d/Mittelwerte_Tabelle/x_Mittelwerte.csv", "C:/d/Mittelwerte_EineZeile/x_Mittelwerte.csv"},
+        {"C:\\d\\x", "C:\\d\\Mittelwerte_Tabelle\\x_Mittelwerte.csv", "C:\\d\\Mittelwerte_EineZeile\\x_Mittelwerte.csv"},
+        {"C:\\d\\", "C:\\Mittelwerte_Tabelle\\d_Mittelwerte.csv", "C:\\Mittelwerte_EineZeile\\d_Mittelwerte.csv"},
+    };
+    for (const Case& c : cases) {
+        const PostProcessConfig p = postProcessPaths(c.in);
+        EXPECT_EQ(p.ppc_fileOutAll, c.all) << c.in;
+        EXPECT_EQ(p.ppc_fileOutLongLine, c.line) << c.in;
+    }
+}
+
+// The hand-made NonEDA table in both forms: both actions write the files
+// worked out by tests/data/means/make-expected.py, byte for byte.
+TEST(FileActionsTest, HandMadeNonEdaTableGivesItsMeansAndSplitFiles) {
+    for (const std::string form : {"csv", "xls"}) {
+        TempDir dir;
+        const std::string in = dir.path("VP07_NonEDA_FINAL." + form);
+        fs::copy_file(kData + "/means/nonEDA." + form, in);
+        ScriptedGuard g;
+        EXPECT_EQ(doPostProcess(in, g.guard()), std::nullopt);
+        EXPECT_EQ(uiSplitNonEdaTable(in, g.guard()), std::nullopt);
+        EXPECT_TRUE(g.asked.empty());
+        const std::string exp = kData + "/means/expected/" + form;
+        const std::pair<std::string, std::string> files[] = {
+            {"Mittelwerte_Tabelle/VP07_NonEDA_FINAL_Mittelwerte.csv", ".means-table.csv"},
+            {"Mittelwerte_EineZeile/VP07_NonEDA_FINAL_Mittelwerte.csv", ".means-line.csv"},
+            {"Startle/VP07_NonEDA_FINAL_Startle.csv", ".Startle.csv"},
+            {"NonStartle/VP07_NonEDA_FINAL_NonStartle.csv", ".NonStartle.csv"},
+            {"Long/VP07_NonEDA_FINAL_Long.csv", ".Long.csv"},
+        };
+        for (const auto& [out, expected] : files)
+            EXPECT_EQ(dir.bytesOf(out), readFileBytes(exp + expected)) << form << " " << out;
+    }
+}
+
+TEST(FileActionsTest, ExistingOutputsAreAskedAboutInOrderAndARefusalTouchesNothing) {
+    TempDir dir;
+    const std::string in = dir.put("t.csv", "Startle;Phase;Block;Skripttyp;SCL\n8;1;1;A;2\n");
+    ScriptedGuard first;
+    ASSERT_EQ(doPostProcess(in, first.guard()), std::nullopt);
+    ASSERT_EQ(uiSplitNonEdaTable(in, first.guard()), std::nullopt);
+    const std::string all = dir.path("Mittelwerte_Tabelle/t_Mittelwerte.csv");
+    const std::string line = dir.path("Mittelwerte_EineZeile/t_Mittelwerte.csv");
+    const std::vector<std::string> split = {dir.path("Startle/t_Startle.csv"), dir.path("NonStartle/t_NonStartle.csv"),
+                                            dir.path("Long/t_Long.csv")};
+    dir.put("t.csv", "Startle;Phase;Block;Skripttyp;SCL\n8;1;1;A;4\n");
+    const std::string before = dir.bytesOf("Mittelwerte_Tabelle/t_Mittelwerte.csv");
+
+    // Refusing the first question asks nothing more.
+    ScriptedGuard no;
+    no.answers = {false};
+    EXPECT_EQ(say(*doPostProcess(in, no.guard())), "Durch Nutzer abgebrochen.");
+    EXPECT_EQ(no.asked, (std::vector<std::string>{all}));
+    EXPECT_EQ(no.actionRuns, 0);
+    // Refusing the second leaves the first file unchanged too.
+    ScriptedGuard yesNo;
+    yesNo.answers = {true, false};
+    EXPECT_EQ(doPostProcess(in, yesNo.guard())->kind, LangSet::Kind::TCanceledByUSer);
+    EXPECT_EQ(yesNo.asked, (std::vector<std::string>{all, line}));
+    EXPECT_EQ(dir.bytesOf("Mittelwerte_Tabelle/t_Mittelwerte.csv"), before);
+
+    ScriptedGuard splitNo;
+    splitNo.answers = {true, true, false};
+    EXPECT_EQ(uiSplitNonEdaTable(in, splitNo.guard())->kind, LangSet::Kind::TCanceledByUSer);
+    EXPECT_EQ(splitNo.asked, split);
+    EXPECT_EQ(dir.bytesOf("Startle/t_Startle.csv"), "Startle;Phase;Block;Skripttyp;SCL\r\n8;1;1;A;2\r\n");
+
+    // Only the one-line file exists: one question, then both are replaced.
+    fs::remove(all);
+    ScriptedGuard yes;
+    EXPECT_EQ(doPostProcess(in, yes.guard()), std::nullopt);
+    EXPECT_EQ(yes.asked, (std::vector<std::string>{line}));
+    EXPECT_NE(dir.bytesOf("Mittelwerte_Tabelle/t_Mittelwerte.csv").find("Ja;4,0"), std::string::npos);
+}
+
+TEST(FileActionsTest, RefusalCreatesNoFolder) {
+    TempDir dir;
+    const std::string in = dir.put("t.csv", "x\n");
+    fs::create_directories(dir.dir() / "Mittelwerte_Tabelle");
+    dir.put("Mittelwerte_Tabelle/t_Mittelwerte.csv", "old\n");
+    ScriptedGuard no;
+    no.answers = {false};
+    EXPECT_EQ(doPostProcess(in, no.guard())->kind, LangSet::Kind::TCanceledByUSer);
+    EXPECT_FALSE(fs::exists(dir.dir() / "Mittelwerte_EineZeile"));
+}
+
+TEST(FileActionsTest, FailuresAnswerTheirMessageAfterTheQuestionsAndWriteNothing) {
+    TempDir dir;
+    struct Case {
+        std::string in;
+        std::string means;  // the message of doPostProcess
+        std::string split;  // the message of uiSplitNonEdaTable, empty for success
+    };
+    const Case cases[] = {
+        {dir.put("t.txt", "a\n"), "Invalid data: Dateityp nicht erkannt.", "Invalid data: Dateityp nicht erkannt."},
+        {dir.put("u.XLS", "a\n"), "Invalid data: Dateityp nicht erkannt.", "Invalid data: Dateityp nicht erkannt."},
+        {dir.put("v.csv", "Startle;Phase\n1;2\n"),
+         "Invalid data: Spalten [\"Startle\",\"Phase\",\"Block\",\"Skripttyp\"] nicht gefunden", ""},
+    };
+    for (const Case& c : cases) {
+        ScriptedGuard g;
+        const auto m = doPostProcess(c.in, g.guard());
+        ASSERT_TRUE(m.has_value()) << c.in;
+        EXPECT_EQ(m->kind, LangSet::Kind::TError);
+        EXPECT_EQ(say(*m), "Fehler: " + c.means);
+        const auto s = uiSplitNonEdaTable(c.in, g.guard());
+        if (c.split.empty()) {
+            EXPECT_EQ(s, std::nullopt);
+        } else {
+            ASSERT_TRUE(s.has_value());
+            EXPECT_EQ(s->kind, LangSet::Kind::TError);
+            EXPECT_EQ(say(*s), "Fehler: " + c.split);
+        }
+    }
+    // The means folders are made before the load and stay; no means file is written.
+    EXPECT_TRUE(fs::is_directory(dir.dir() / "Mittelwerte_Tabelle"));
+    EXPECT_TRUE(fs::is_directory(dir.dir() / "Mittelwerte_EineZeile"));
+    EXPECT_TRUE(fs::is_empty(dir.dir() / "Mittelwerte_Tabelle"));
+    EXPECT_TRUE(fs::is_empty(dir.dir() / "Mittelwerte_EineZeile"));
+    // The split writes only after a load succeeded.
+    EXPECT_FALSE(fs::exists(dir.path("Startle/t_Startle.csv")));
+    EXPECT_TRUE(fs::exists(dir.path("Startle/v_Startle.csv")));
+}
+
+TEST(FileActionsTest, BareNamesWriteIntoTheCurrentFolder) {
+    TempDir dir;
+    dir.put("x.csv", "Startle;Phase;Block;Skripttyp;IsLong\n8;1;1;A;1\n");
+    CurrentFolder here(dir.dir());
+    ScriptedGuard g;
+    EXPECT_EQ(doPostProcess("x.csv", g.guard()), std::nullopt);
+    EXPECT_EQ(uiSplitNonEdaTable("x.csv", g.guard()), std::nullopt);
+    for (const char* f : {"Mittelwerte_Tabelle/x_Mittelwerte.csv", "Mittelwerte_EineZeile/x_Mittelwerte.csv",
+                          "Startle/x_Startle.csv", "NonStartle/x_NonStartle.csv", "Long/x_Long.csv"})
+        EXPECT_TRUE(fs::is_regular_file(dir.dir() / f)) << f;
+}
+
+TEST(FileActionsTest, FileSystemFailuresRaise) {
+    TempDir dir;
+    ScriptedGuard g;
+    EXPECT_THROW(doPostProcess(dir.path("missing.csv"), g.guard()), FileSystemError);
+    EXPECT_THROW(uiSplitNonEdaTable(dir.path("missing.csv"), g.guard()), FileSystemError);
+    fs::create_directories(dir.dir() / "sub");
+    const std::string in = dir.put("sub/t.csv", "Startle;Phase;Block;Skripttyp\n");
+    dir.put("sub/Mittelwerte_EineZeile", "a file in the way");
+    EXPECT_THROW(doPostProcess(in, g.guard()), FileSystemError);
+}
