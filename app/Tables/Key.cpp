@@ -66,7 +66,9 @@ std::vector<std::string> cleanHeading(const TableRow& cells) {
 namespace detail {
 
 std::optional<std::int64_t> openingCode(const TableRow& row) {
-    if (row.empty()) return std::nullopt;
+    // Only a text can begin with "Stimulus "; the display text of a number
+    // (every data row's onset) is not worth writing out to find that.
+    if (row.empty() || !row.front().isString()) return std::nullopt;
     const std::string text = show(row.front());
     if (!std::string_view(text).starts_with(kOpening)) return std::nullopt;
     return toInt(text.substr(kOpening.size()));

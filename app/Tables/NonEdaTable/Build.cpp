@@ -34,9 +34,17 @@ bool hasBothFiles(const TablePair& p) { return p.tp_file1.has_value() && p.tp_fi
 using Entries = std::vector<std::pair<Key, Baseline>>;
 
 // Attaches one loaded later pair: each entry goes in front of the records of
-// the row under its key; entries whose key has no row are dropped.
-RowMap attachBaselines(RowMap rows, const Entries& entries) {
-    return updateMapping(addValue, std::move(rows), entries);
+// the row under its key; entries whose key has no row are dropped. (What
+// updateMapping with addValue does, moving the records instead of copying
+// them: a subject's tables hold thousands.)
+RowMap attachBaselines(RowMap rows, Entries entries) {
+    for (auto& [key, baseline] : entries) {
+        rows.modify(key, [&baseline](NonEdaRow r) {
+            r.f_value.insert(r.f_value.begin(), std::move(baseline));
+            return r;
+        });
+    }
+    return rows;
 }
 
 // Loads the later pairs one after the other. The first pair that lacks a file
@@ -89,19 +97,26 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config) {
     if (!hasBothFiles(*base)) return fileNotFound(missingMask(*base));
 
     const Entries entries = loadBaseline(base->tp_name, *base->tp_file1, *base->tp_file2);
-    Failable<RowMap> loaded = loadLaterPairs(makeMapping(config.tc_pbd, addValue, entries), later);
+    std::int64_t stimulusOne = 0;
+    for (const auto& e : entries)
+        if (e.first.k_stimulus == kScriptStart) ++stimulusOne;
+
+    // Room for one record per pair, so that attaching never moves a row's records.
+    const std::size_t pairs = later.size() + 1;
+    auto firstRecord = [pairs](const Baseline& b, NonEdaRow r) {
+        r.f_value.reserve(pairs);
+        return addValue(b, std::move(r));
+    };
+    Failable<RowMap> loaded = loadLaterPairs(makeMapping(config.tc_pbd, firstRecord, entries), later);
     if (loaded.isFail()) return teFail(teFromErrorCause(loaded.error()));
 
     // One row per entry of the base pair, in its order; the sort keeps that
     // order among equal onsets and puts onsets that are not numbers last.
-    std::vector<NonEdaRow> rows = loaded.value().rows();
+    std::vector<NonEdaRow> rows = loaded.value().takeRows();
     rows = qSortBy(f_time, std::move(rows));
 
     if (config.tc_script.empty()) return teOk(NonEdaTable{std::move(rows)});
 
-    std::int64_t stimulusOne = 0;
-    for (const auto& e : entries)
-        if (e.first.k_stimulus == kScriptStart) ++stimulusOne;
     const auto scripts = static_cast<std::int64_t>(config.tc_script.size());
     if (stimulusOne != scripts) return teFail(TableError::TeMismatchNumberOfScripts(scripts, stimulusOne));
 

@@ -15,6 +15,21 @@ std::vector<NonEdaRow> RowMap::rows() const {
     return out;
 }
 
+std::vector<NonEdaRow> RowMap::takeRows() {
+    std::vector<std::size_t> uses(entries_.size(), 0);
+    for (std::size_t i : order_) ++uses[i];
+    std::vector<NonEdaRow> out;
+    out.reserve(order_.size());
+    for (std::size_t i : order_) {
+        if (--uses[i] == 0)
+            out.push_back(std::move(entries_[i]));
+        else
+            out.push_back(entries_[i]);
+    }
+    *this = RowMap();
+    return out;
+}
+
 void RowMap::put(const Key& k, NonEdaRow row) {
     if (!hasNaNOnset(k)) {
         // Keys that arrive in ascending order are appended without a search.

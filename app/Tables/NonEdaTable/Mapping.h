@@ -31,6 +31,9 @@ public:
     // The rows in the order of the first table's pairs, one per pair: pairs
     // of an equal key give the same row twice.
     std::vector<NonEdaRow> rows() const;
+    // The same, moving each row out of the map at its last use; the map is
+    // left without rows.
+    std::vector<NonEdaRow> takeRows();
 
     // A new row for the key, or the row of an equal key replaced.
     void put(const Key& k, NonEdaRow row);
