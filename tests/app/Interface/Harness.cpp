@@ -27,6 +27,16 @@ bool startToolkit() {
         static char name[] = "test_interface";
         static char* args[] = {name, nullptr};
         static char** argv = args;
+        // The file chooser records chosen files among the recent ones: keep
+        // that list out of the user's data.
+        static const std::string data =
+            (std::filesystem::temp_directory_path() / ("svx-gui-" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(data);
+        g_setenv("XDG_DATA_HOME", data.c_str(), TRUE);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(data, ec);
+        });
         if (!gtk_init_check(&argc, &argv)) {
             std::cerr << "No display: run the interface tests under xvfb-run.\n";
             state = -1;
@@ -403,7 +413,8 @@ void dumpOne(GtkWidget* w, int depth, std::ostringstream& out) {
     }
     if (GTK_IS_BOX(w))
         out << " spacing=" << gtk_box_get_spacing(GTK_BOX(w)) << " homogeneous=" << gtk_box_get_homogeneous(GTK_BOX(w));
-    GtkWidget* parent = gtk_widget_get_parent(w);
+    // The root's own packing belongs to whatever holds it.
+    GtkWidget* parent = depth > 0 ? gtk_widget_get_parent(w) : nullptr;
     if (parent && GTK_IS_BOX(parent)) {
         gboolean expand = FALSE, fill = FALSE;
         guint padding = 0;

@@ -115,6 +115,15 @@ TEST_F(MessageBoxTest, RetryDialogWithAnEmptyTextKeepsTitleAndButtons) {
     EXPECT_EQ(dialogs.records()[0].buttons.size(), 3u);
 }
 
+TEST_F(MessageBoxTest, DialogTitleReadsBackWhatWasWrittenAndEmptyForNone) {
+    Gtk::Dialog dialog;
+    EXPECT_EQ(dialogTitle(dialog), "");
+    setDialogTitle(dialog, "Datei überschreiben");
+    EXPECT_EQ(dialogTitle(dialog), "Datei überschreiben");
+    setDialogTitle(dialog, "a\xff");
+    EXPECT_EQ(dialogTitle(dialog), "a\uFFFD");
+}
+
 // ---- the overwrite guard ----------------------------------------------------------
 
 struct Writing {
