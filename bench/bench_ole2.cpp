@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <new>
 
-#include "../tests/xls/CfbWriter.h"
+#include "testsupport/CfbWriter.h"
 #include "xls/Data/XLS/Ole.h"
 
 namespace {

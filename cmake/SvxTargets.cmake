@@ -28,7 +28,8 @@ function(svx_tests name dir)
   endif()
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gtest_main)
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # Test helpers have an include root of their own: "testsupport/...".
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
     SVX_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
     SVX_SHARED_DIR="${SVX_SHARED_DIR}")

@@ -1,7 +1,7 @@
 #include "Tables/EDA.h"
 
+#include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "table/Tools.h"
 #include "xls/Data/Table/XLS.h"
@@ -50,6 +50,7 @@ TableResult<std::vector<EDA>> edaFromSheets(const std::string& pbd, const std::v
     while (r < rows.size() && !isHeadingRow(rows[r])) ++r;
     if (r == rows.size()) return teFail(TableError::TeStartNotFound());
     std::vector<EDA> out;
+    out.reserve(rows.size() - r - 1);
     for (++r; r < rows.size(); ++r) {
         std::optional<EDA> e = edaFromRow(pbd, rows[r]);
         if (!e) break;
@@ -64,7 +65,7 @@ TableResult<std::vector<EDA>> loadEdaTable(const std::string& pbd, const std::st
     return teAddPathInfo(path, edaFromSheets(pbd, book.value()));
 }
 
-std::vector<EDA> edaAddScriptInfos(const std::vector<ScriptInfo>& infos, const std::vector<EDA>& records) {
+std::vector<EDA> edaAddScriptInfos(const std::vector<ScriptInfo>& infos, std::vector<EDA> records) {
     // Script information without a time belongs to no record.
     std::vector<ScriptInfo> timed;
     timed.reserve(infos.size());
@@ -72,7 +73,11 @@ std::vector<EDA> edaAddScriptInfos(const std::vector<ScriptInfo>& infos, const s
         if (!std::isnan(s.si_time)) timed.push_back(s);
     }
     timed = qSortBy([](const ScriptInfo& s) { return s.si_time; }, std::move(timed));
-    std::vector<EDA> out = qSortBy([](const EDA& e) { return e.eda_StimTime; }, records);
+    // Exports list their rows in time order; only another order is sorted.
+    auto earlier = [](const EDA& a, const EDA& b) { return detail::sortKeyLess(a.eda_StimTime, b.eda_StimTime); };
+    std::vector<EDA> out = std::is_sorted(records.begin(), records.end(), earlier)
+                               ? std::move(records)
+                               : qSortBy([](const EDA& e) { return e.eda_StimTime; }, std::move(records));
     if (timed.empty()) return out;
 
     // One walk over both lists in time order; the current information never
@@ -93,37 +98,46 @@ std::vector<EDA> edaAddScriptInfos(const std::vector<ScriptInfo>& infos, const s
 }
 
 std::vector<EDA> edaApplySclBaselines(const std::vector<std::pair<Key, Baseline>>& baselines,
-                                      const std::vector<EDA>& records) {
+                                      std::vector<EDA> records) {
     struct Scl {
+        double time;
         double base;
         std::optional<double> mean;
     };
-    // One entry per distinct stimulus time of the records (0.0 and -0.0 are
-    // one time); a time that is not a number gets none and matches nothing.
-    std::map<double, std::optional<Scl>> byTime;
-    for (const EDA& e : records) {
-        if (!std::isnan(e.eda_StimTime)) byTime.emplace(e.eda_StimTime, std::nullopt);
-    }
+    // The baselines by onset, in a sorted list searched by halving: of equal
+    // onsets (0.0 and -0.0 are one) only the last in list order is kept, as it
+    // decides for every record at that time. An onset that is not a number
+    // matches nothing and is left out.
+    std::vector<Scl> byTime;
+    byTime.reserve(baselines.size());
     for (const auto& [key, b] : baselines) {
         if (std::isnan(key.k_time)) continue;
-        const auto it = byTime.find(key.k_time);
-        if (it == byTime.end()) continue;
-        it->second = Scl{b.bl_baseline, b.bl_values.empty() ? std::nullopt : b.bl_values.front()};
+        byTime.push_back(Scl{key.k_time, b.bl_baseline, b.bl_values.empty() ? std::nullopt : b.bl_values.front()});
     }
-    std::vector<EDA> out = records;
-    for (EDA& e : out) {
-        if (std::isnan(e.eda_StimTime)) continue;
-        const std::optional<Scl>& scl = byTime.find(e.eda_StimTime)->second;
-        if (!scl) continue;
-        e.eda_SclBase = scl->base;
-        e.eda_SclMean = scl->mean;
+    byTime = qSortBy([](const Scl& s) { return s.time; }, std::move(byTime));
+    std::vector<Scl> lastOfEach;
+    lastOfEach.reserve(byTime.size());
+    for (Scl& s : byTime) {
+        if (!lastOfEach.empty() && !(lastOfEach.back().time < s.time))
+            lastOfEach.back() = std::move(s);
+        else
+            lastOfEach.push_back(std::move(s));
     }
-    return out;
+    for (EDA& e : records) {
+        const double t = e.eda_StimTime;
+        if (std::isnan(t)) continue;
+        const auto it = std::lower_bound(lastOfEach.begin(), lastOfEach.end(), t,
+                                         [](const Scl& s, double x) { return s.time < x; });
+        if (it == lastOfEach.end() || t < it->time) continue;
+        e.eda_SclBase = it->base;
+        e.eda_SclMean = it->mean;
+    }
+    return records;
 }
 
 std::vector<EDA> edaAddSclBaseMean(const std::string& baseFile, const std::string& valuesFile,
-                                   const std::vector<EDA>& records) {
-    return edaApplySclBaselines(loadBaseline("Scl", baseFile, valuesFile), records);
+                                   std::vector<EDA> records) {
+    return edaApplySclBaselines(loadBaseline("Scl", baseFile, valuesFile), std::move(records));
 }
 
 TableRow edaTableHeadings() {

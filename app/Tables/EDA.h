@@ -57,6 +57,7 @@ TableResult<std::vector<EDA>> edaFromSheets(const std::string& pbd, const std::v
 TableResult<std::vector<EDA>> loadEdaTable(const std::string& pbd, const std::string& path);
 
 // ---- completing the records ----------------------------------------------------------
+// The records are taken as values: a caller done with them moves them in.
 
 // The records in ascending order of their stimulus time (equal times in
 // their order, times that are not a number last), each with the script,
@@ -64,19 +65,19 @@ TableResult<std::vector<EDA>> loadEdaTable(const std::string& pbd, const std::st
 // its time (the last of equal times). A record before the first script
 // information, or whose time is not a number, keeps these four fields;
 // script information whose time is not a number is never used.
-std::vector<EDA> edaAddScriptInfos(const std::vector<ScriptInfo>& infos, const std::vector<EDA>& records);
+std::vector<EDA> edaAddScriptInfos(const std::vector<ScriptInfo>& infos, std::vector<EDA> records);
 
 // The records, in their order, each with the SCL baseline and first value of
 // the last of the baselines whose onset equals its stimulus time (the
 // stimulus code plays no part; a time that is not a number matches
 // nothing). A record that no baseline matches keeps both fields.
 std::vector<EDA> edaApplySclBaselines(const std::vector<std::pair<Key, Baseline>>& baselines,
-                                      const std::vector<EDA>& records);
+                                      std::vector<EDA> records);
 
 // Loads the subject's "Scl" pair (loadBaseline: its failures are raised,
 // even with no records) and applies it with edaApplySclBaselines.
 std::vector<EDA> edaAddSclBaseMean(const std::string& baseFile, const std::string& valuesFile,
-                                   const std::vector<EDA>& records);
+                                   std::vector<EDA> records);
 
 // ---- the final table ------------------------------------------------------------------
 

@@ -10,7 +10,6 @@ namespace svx {
 
 namespace {
 
-constexpr std::string_view kBlanks = " \r\n\t";
 constexpr std::string_view kOpening = "Stimulus ";
 constexpr std::string_view kHeading = "Onset";
 
@@ -46,11 +45,7 @@ std::string showsPrec(int precedence, const Key& k, const std::string& rest) {
 
 std::string show(const Key& k) { return showsPrec(0, k, std::string()); }
 
-std::string removeBlanksFromEnd(std::string_view s) {
-    const size_t end = s.find_last_not_of(kBlanks);
-    if (end == std::string_view::npos) return std::string();
-    return std::string(s.substr(0, end + 1));
-}
+std::string removeBlanksFromEnd(std::string_view s) { return std::string(trimEnd(s)); }
 
 std::vector<std::string> cleanHeading(const TableRow& cells) {
     std::vector<std::string> out;

@@ -1,12 +1,12 @@
 #include "Tables/Script.h"
 
+#include "table/Tools.h"
 #include "xls/Data/Table/XLS.h"
 
 namespace svx {
 
 namespace {
 
-constexpr std::string_view kBlanks = " \r\n\t";
 constexpr const char* kNotXls = "Datei ist keine .XLS Datei.";
 constexpr const char* kNoTable = "Datei enthällt keine Tabelle.";
 constexpr const char* kNoHead = "Startzeile 'Proband | Reihenfolge ...' nicht gefunden";
@@ -81,17 +81,8 @@ std::optional<std::string> firstNonBlank(const std::vector<std::string>& cells) 
     return std::nullopt;
 }
 
-std::string dropBlanksFromStart(std::string_view text) {
-    const size_t start = text.find_first_not_of(kBlanks);
-    if (start == std::string_view::npos) return std::string();
-    return std::string(text.substr(start));
-}
+std::string dropBlanksFromStart(std::string_view text) { return std::string(trimStart(text)); }
 
-std::string cleanName(std::string_view text) {
-    const size_t start = text.find_first_not_of(kBlanks);
-    if (start == std::string_view::npos) return std::string();
-    const size_t end = text.find_last_not_of(kBlanks);
-    return std::string(text.substr(start, end - start + 1));
-}
+std::string cleanName(std::string_view text) { return std::string(trimBoth(text)); }
 
 }  // namespace svx

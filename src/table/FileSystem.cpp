@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace svx {
 
@@ -36,8 +37,9 @@ std::string systemReason(int err) { return std::generic_category().message(err);
 // Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
 // nothing above U+10FFFF).
 bool isValidUtf8(std::string_view s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
+    const auto* const begin = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* p = begin;
+    const auto* const end = p + s.size();
     while (p < end) {
         // ASCII runs eight bytes at a time.
         while (end - p >= 8) {
@@ -47,31 +49,9 @@ bool isValidUtf8(std::string_view s) {
             p += 8;
         }
         if (p >= end) break;
-        const unsigned b = *p;
-        if (b < 0x80) {
-            ++p;
-            continue;
-        }
-        size_t len;
-        unsigned lo = 0x80, hi = 0xBF;
-        if (b >= 0xC2 && b <= 0xDF) {
-            len = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            len = 3;
-            if (b == 0xE0) lo = 0xA0;
-            if (b == 0xED) hi = 0x9F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            len = 4;
-            if (b == 0xF0) lo = 0x90;
-            if (b == 0xF4) hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (static_cast<size_t>(end - p) < len) return false;
-        if (p[1] < lo || p[1] > hi) return false;
-        for (size_t k = 2; k < len; ++k)
-            if ((p[k] & 0xC0) != 0x80) return false;
-        p += len;
+        const Utf8Char c = decodeUtf8(s, static_cast<size_t>(p - begin));
+        if (!c.valid()) return false;
+        p += c.len;
     }
     return true;
 }
@@ -135,53 +115,141 @@ std::string nameOf(const std::string& path) {
 
 }  // namespace
 
-std::string readFileBytes(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw FileSystemError(path, systemReason(errno));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
-        throw FileSystemError(path, systemReason(err));
+namespace {
+
+// A regular file opened for reading, closed when it goes.
+class InputFile {
+public:
+    explicit InputFile(const std::string& path) : path_(path) {
+        // Opened without waiting: a named pipe with no writer would block
+        // the open itself. It is refused below, as every non-regular file.
+        fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        if (fd_ < 0) throw FileSystemError(path, systemReason(errno));
+        struct stat st {};
+        if (::fstat(fd_, &st) != 0) fail(systemReason(errno));
+        if (S_ISDIR(st.st_mode)) fail(systemReason(EISDIR));
+        // A device or a pipe has no end to read to, or blocks.
+        if (!S_ISREG(st.st_mode)) fail("not a regular file");
+        size_ = static_cast<std::size_t>(st.st_size);
     }
-    if (S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throw FileSystemError(path, systemReason(EISDIR));
-    }
-    std::string out;
-    if (S_ISREG(st.st_mode) && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-    char chunk[1 << 16];
-    for (;;) {
-        // Read straight into the string while its reserved room lasts.
-        if (out.capacity() - out.size() >= sizeof chunk) {
-            const size_t old = out.size();
-            out.resize(out.capacity());
-            const ssize_t n = ::read(fd, out.data() + old, out.size() - old);
-            if (n < 0) {
-                const int err = errno;
-                if (err == EINTR) {
-                    out.resize(old);
-                    continue;
-                }
-                ::close(fd);
-                throw FileSystemError(path, systemReason(err));
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile() { ::close(fd_); }
+
+    // The size the file had when it was opened.
+    std::size_t size() const { return size_; }
+
+    // Reads n bytes into dst; fewer only where the file ends.
+    std::size_t read(void* dst, std::size_t n) {
+        auto* p = static_cast<char*>(dst);
+        std::size_t got = 0;
+        while (got < n) {
+            const ssize_t k = ::read(fd_, p + got, n - got);
+            if (k < 0) {
+                if (errno == EINTR) continue;
+                fail(systemReason(errno));
             }
-            out.resize(old + static_cast<size_t>(n));
-            if (n == 0) break;
-            continue;
+            if (k == 0) break;
+            got += static_cast<std::size_t>(k);
         }
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0) {
-            const int err = errno;
-            if (err == EINTR) continue;
-            ::close(fd);
-            throw FileSystemError(path, systemReason(err));
-        }
-        if (n == 0) break;
-        out.append(chunk, static_cast<size_t>(n));
+        return got;
     }
-    ::close(fd);
-    return out;
+
+    // Appends what follows to the file's end (a file that grows while it is read).
+    void readRest(std::string& out) {
+        char chunk[1 << 16];
+        while (const std::size_t k = read(chunk, sizeof chunk)) out.append(chunk, k);
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& reason) {
+        ::close(fd_);
+        fd_ = -1;
+        throw FileSystemError(path_, reason);
+    }
+
+    const std::string& path_;
+    int fd_ = -1;
+    std::size_t size_ = 0;
+};
+
+// Memory that runs out while a file is read is a failure of that file.
+FileSystemError outOfMemory(const std::string& path) {
+    return FileSystemError(path, "not enough memory to read the file");
+}
+
+// A large buffer is filled once, front to back. Asking the kernel for all
+// its pages in one call is cheaper than taking a page fault on each first
+// touch, which dominates reading a large file. Kernels without the call
+// fault the pages in as before.
+void prefault(void* p, std::size_t n) {
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::uintptr_t page = 4096;
+    if (n < 64 * page) return;
+    const auto from = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(page - 1);
+    if (to > from) (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#else
+    (void)p;
+    (void)n;
+#endif
+}
+
+}  // namespace
+
+FileBytes readFileBlock(const std::string& path, std::size_t headSize,
+                        const std::function<bool(std::string_view head)>& goOn) {
+    try {
+        InputFile file(path);
+        const std::size_t expected = file.size();
+        FileBytes out;
+        std::size_t got = 0;
+        std::shared_ptr<std::uint8_t[]> head;
+        if (goOn) {
+            // The head in a block of its own: the file's size is asked for
+            // only when the rest is to be read.
+            const std::size_t n = std::min(headSize, expected);
+            head.reset(new std::uint8_t[std::max<std::size_t>(n, 1)]);
+            got = file.read(head.get(), n);
+            if (!goOn(std::string_view(reinterpret_cast<const char*>(head.get()), got))) {
+                out.block = std::move(head);
+                out.size = got;
+                out.whole = false;
+                return out;
+            }
+        }
+        // Not zeroed first: only the bytes read are kept.
+        out.block.reset(new std::uint8_t[std::max<std::size_t>(expected, 1)]);
+        prefault(out.block.get(), expected);
+        if (got > 0) std::memcpy(out.block.get(), head.get(), got);
+        got += file.read(out.block.get() + got, expected - got);
+        out.size = got;
+        if (got < expected) return out;  // the file became shorter meanwhile
+        std::string more;
+        file.readRest(more);
+        if (!more.empty()) {
+            std::shared_ptr<std::uint8_t[]> grown(new std::uint8_t[got + more.size()]);
+            std::memcpy(grown.get(), out.block.get(), got);
+            std::memcpy(grown.get() + got, more.data(), more.size());
+            out.block = std::move(grown);
+            out.size = got + more.size();
+        }
+        return out;
+    } catch (const std::bad_alloc&) {
+        throw outOfMemory(path);
+    }
+}
+
+std::string readFileBytes(const std::string& path) {
+    try {
+        InputFile file(path);
+        std::string out(file.size(), '\0');
+        out.resize(file.read(out.data(), out.size()));
+        if (out.size() == file.size()) file.readRest(out);
+        return out;
+    } catch (const std::bad_alloc&) {
+        throw outOfMemory(path);
+    }
 }
 
 std::string decodeTextBytes(std::string bytes) {
@@ -195,46 +263,42 @@ std::string readTextFile(const std::string& path) { return decodeTextBytes(readF
 // ---- text buffers ------------------------------------------------------------------
 
 TextBuffer TextBuffer::read(const std::string& path) {
+    try {
+        return readMapped(path);
+    } catch (const std::bad_alloc&) {
+        throw outOfMemory(path);
+    }
+}
+
+TextBuffer TextBuffer::readMapped(const std::string& path) {
     TextBuffer b;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw FileSystemError(path, systemReason(errno));
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || !S_ISREG(st.st_mode) || st.st_size <= 0) {
-        // Folders fail, and anything but a non-empty regular file goes the plain way.
-        ::close(fd);
-        b.decoded_ = readTextFile(path);
+    InputFile file(path);
+    const std::size_t size = file.size();
+    if (size == 0) {
+        // An empty file, or one that only grows as it is read.
+        file.readRest(b.decoded_);
+        b.decoded_ = decodeTextBytes(std::move(b.decoded_));
         b.text_ = b.decoded_;
         return b;
     }
     const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    const auto size = static_cast<size_t>(st.st_size);
     b.mapSize_ = (size + page - 1) / page * page;
     void* m = ::mmap(nullptr, b.mapSize_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (m == MAP_FAILED) {
-        const int err = errno;
-        ::close(fd);
-        throw FileSystemError(path, systemReason(err));
+        b.mapSize_ = 0;
+        if (errno == ENOMEM) throw outOfMemory(path);
+        throw FileSystemError(path, systemReason(errno));
     }
     b.map_ = static_cast<char*>(m);
-    size_t got = 0;
-    while (got < size) {
-        const ssize_t n = ::read(fd, b.map_ + got, size - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            throw FileSystemError(path, systemReason(err));  // b unmaps
-        }
-        if (n == 0) break;  // the file became shorter
-        got += static_cast<size_t>(n);
-    }
-    // A file that grew while it was read is read again the plain way.
-    char probe;
-    const ssize_t more = got == size ? ::read(fd, &probe, 1) : 0;
-    ::close(fd);
-    if (more > 0) {
+    const size_t got = file.read(b.map_, size);  // b unmaps when this fails
+    // A file that grew while it was read is read on to its end the plain way.
+    std::string more;
+    if (got == size) file.readRest(more);
+    if (!more.empty()) {
+        std::string bytes(b.map_, got);
+        bytes += more;
         b.unmap();
-        b.decoded_ = readTextFile(path);
+        b.decoded_ = decodeTextBytes(std::move(bytes));
         b.text_ = b.decoded_;
         return b;
     }

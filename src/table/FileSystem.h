@@ -3,6 +3,10 @@
 // cannot be opened, read or written, a folder that cannot be made or listed.
 // It carries the path and the system's reason; what() is "<path>: <reason>".
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -28,8 +32,33 @@ private:
 // Text files are UTF-8 without a byte-order mark on disk, every line end
 // written as CR LF (the files go to and come from Windows tools).
 
-// The whole content of a file. FileSystemError when it cannot be opened or
-// read, a folder in its place included.
+// The bytes of a whole file in a block of memory of their own, which a
+// reader can take over (the block is shared, so views cut from it may keep
+// it alive).
+struct FileBytes {
+    std::shared_ptr<std::uint8_t[]> block;
+    std::size_t size = 0;
+    // False when the caller's look at the head ended the read early: then
+    // only the head is here.
+    bool whole = true;
+
+    const std::uint8_t* data() const { return block.get(); }
+};
+
+// Reads a regular file whole. Only regular files are read: a folder, a
+// device or a named pipe is refused at once (a pipe is never waited on, a
+// device never read without end). FileSystemError with the path when the
+// file cannot be opened or read, is no regular file, or does not fit in
+// memory.
+//
+// With a `headSize` and `goOn`, the first headSize bytes (all of a shorter
+// file) are read first and shown to goOn; when it answers false the read
+// stops there, so a large file that is plainly of the wrong kind is not read
+// whole first.
+FileBytes readFileBlock(const std::string& path, std::size_t headSize = 0,
+                        const std::function<bool(std::string_view head)>& goOn = {});
+
+// The whole content of a file as readFileBlock reads it.
 std::string readFileBytes(const std::string& path);
 
 // The text of a text file's bytes: valid UTF-8 is taken as it is, anything
@@ -46,7 +75,7 @@ std::string readTextFile(const std::string& path);
 // held in full at the same time.
 class TextBuffer {
 public:
-    // FileSystemError as readFileBytes.
+    // FileSystemError as readFileBlock.
     static TextBuffer read(const std::string& path);
 
     TextBuffer() = default;
@@ -61,6 +90,7 @@ public:
     void releaseBefore(size_t offset);
 
 private:
+    static TextBuffer readMapped(const std::string& path);
     void unmap() noexcept;
 
     char* map_ = nullptr;  // an anonymous mapping, or null when the text is in `decoded_`

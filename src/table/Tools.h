@@ -23,6 +23,7 @@
 #include <numeric>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -373,6 +374,14 @@ std::optional<typename Seq::value_type> atIndexMaybe(const Seq& xs, I i) {
 
 // The text without the suffix, when the suffix ends it.
 std::optional<std::string> removeFromEnd(const std::string& text, const std::string& suffix);
+
+// Trimming names, headings and cell texts: the blanks are space, carriage
+// return, line feed and tab only (a no-break space is kept). The results
+// are views on the text.
+inline constexpr std::string_view kTrimBlanks = " \r\n\t";
+std::string_view trimStart(std::string_view text);
+std::string_view trimEnd(std::string_view text);
+std::string_view trimBoth(std::string_view text);
 
 // ---- actions ------------------------------------------------------------------------
 

@@ -1,14 +1,59 @@
 #pragma once
+// UTF-8: the one decoder of a character and the one encoder of a code point.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace svx {
+
+// One character of a UTF-8 text: its code point and the bytes it takes.
+struct Utf8Char {
+    static constexpr std::uint32_t kInvalid = 0xFFFFFFFFu;
+    std::uint32_t cp = kInvalid;
+    std::size_t len = 1;
+    bool valid() const { return cp != kInvalid; }
+};
+
+// Decodes the character that starts at s[i] (i < s.size()). Only
+// well-formed UTF-8 is a character: a byte that starts no complete sequence
+// (a continuation byte, 0xC0, 0xC1, 0xF5 to 0xFF, a sequence cut short or
+// broken by a byte that continues nothing), an overlong form, a surrogate
+// (U+D800 to U+DFFF) and anything above U+10FFFF give kInvalid, length 1:
+// the next character starts at the next byte.
+inline Utf8Char decodeUtf8(std::string_view s, std::size_t i) {
+    const auto b0 = static_cast<unsigned char>(s[i]);
+    if (b0 < 0x80) return {b0, 1};
+    std::size_t len;
+    std::uint32_t cp;
+    unsigned lo = 0x80, hi = 0xBF;  // the range of the second byte
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        len = 2, cp = b0 & 0x1Fu;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        len = 3, cp = b0 & 0x0Fu;
+        if (b0 == 0xE0) lo = 0xA0;  // overlong below
+        if (b0 == 0xED) hi = 0x9F;  // surrogates above
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        len = 4, cp = b0 & 0x07u;
+        if (b0 == 0xF0) lo = 0x90;  // overlong below
+        if (b0 == 0xF4) hi = 0x8F;  // above U+10FFFF
+    } else {
+        return {};
+    }
+    if (s.size() - i < len) return {};
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto b = static_cast<unsigned char>(s[i + k]);
+        if (k == 1 ? (b < lo || b > hi) : (b & 0xC0) != 0x80) return {};
+        cp = (cp << 6) | (b & 0x3Fu);
+    }
+    return {cp, len};
+}
+
 // The UTF-8 form of one code point, appended to a text. Every value below
 // 0x110000 is written by its size; a surrogate code gets its three-byte form
 // like any other code of its size (callers that must give valid UTF-8 replace
 // surrogates before).
-
-#include <cstdint>
-#include <string>
-
-namespace svx {
-
 inline void appendCodePoint(std::string& out, std::uint32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);

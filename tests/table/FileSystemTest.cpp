@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -143,3 +144,69 @@ TEST_F(TextFiles, DevicesAreWrittenToNotReplaced) {
     ASSERT_EQ(::stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
+
+TEST_F(TextFiles, OnlyRegularFilesAreRead) {
+    // A pipe without a writer would block a plain open; a device would be
+    // read without end. Both are refused at once, as a folder is.
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    fs::create_directories(dir_ / "folder");
+    for (const std::string& p : {path("pipe"), std::string("/dev/zero"), path("folder")}) {
+        for (auto read : {+[](const std::string& q) { (void)readFileBytes(q); },
+                          +[](const std::string& q) { (void)readFileBlock(q); },
+                          +[](const std::string& q) { (void)TextBuffer::read(q); }}) {
+            try {
+                read(p);
+                ADD_FAILURE() << p;
+            } catch (const FileSystemError& e) {
+                EXPECT_EQ(e.path(), p);
+                EXPECT_EQ(e.reason(), p == path("folder") ? "Is a directory" : "not a regular file");
+            }
+        }
+    }
+}
+
+TEST_F(TextFiles, ABlockReadStopsWhereTheHeadSaysSo) {
+    const std::string bytes = "HEAD" + std::string(100000, 'x');
+    putBytes("f.bin", bytes);
+    std::vector<std::string> heads;
+    auto lookAt = [&](bool answer) {
+        return [&heads, answer](std::string_view head) {
+            heads.emplace_back(head);
+            return answer;
+        };
+    };
+    FileBytes stopped = readFileBlock(path("f.bin"), 4, lookAt(false));
+    EXPECT_FALSE(stopped.whole);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(stopped.data()), stopped.size), "HEAD");
+    FileBytes all = readFileBlock(path("f.bin"), 4, lookAt(true));
+    EXPECT_TRUE(all.whole);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(all.data()), all.size), bytes);
+    // A file shorter than the head is shown whole.
+    putBytes("short.bin", "AB");
+    FileBytes small = readFileBlock(path("short.bin"), 4, lookAt(true));
+    EXPECT_EQ(heads, (std::vector<std::string>{"HEAD", "HEAD", "AB"}));
+    EXPECT_EQ(small.size, 2u);
+    EXPECT_EQ(readFileBlock(path("short.bin")).size, 2u);
+    putBytes("empty.bin", "");
+    EXPECT_EQ(readFileBlock(path("empty.bin")).size, 0u);
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+TEST_F(TextFiles, AFileLargerThanMemoryFailsWithItsName) {
+    // A sparse file of 4 TiB takes no room on disk, but no machine this runs
+    // on can hold it: the read fails with a reason instead of a bare bad_alloc.
+    const std::string p = tmp_.put("huge.bin", ""), reason = "not enough memory to read the file";
+    fs::resize_file(p, std::uintmax_t{1} << 42);
+    for (auto read : {+[](const std::string& q) { (void)readFileBytes(q); },
+                      +[](const std::string& q) { (void)readFileBlock(q); },
+                      +[](const std::string& q) { (void)TextBuffer::read(q); }}) {
+        try {
+            read(p);
+            ADD_FAILURE();
+        } catch (const FileSystemError& e) {
+            EXPECT_EQ(e.path(), p);
+            EXPECT_EQ(e.reason(), reason);
+        }
+    }
+}
+#endif

@@ -298,3 +298,22 @@ TEST(ToolsTest, ToIntNeedsTheWholeText) {
     // The text after "Stimulus " of a key table's opening row.
     EXPECT_EQ(toInt(*tailOf(std::string("Stimulus 8"), "Stimulus ")), 8);
 }
+
+TEST(ToolsTest, TrimmingTakesSpaceCrLfAndTabOnly) {
+    struct Case {
+        std::string text, start, end, both;
+    };
+    const std::vector<Case> cases = {
+        {"", "", "", ""},
+        {" \t\r\n", "", "", ""},
+        {" \t a b \r\n", "a b \r\n", " \t a b", "a b"},
+        {"x", "x", "x", "x"},
+        {"\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0", "\xC2\xA0x\xC2\xA0"},  // no-break spaces stay
+        {"\vx\f", "\vx\f", "\vx\f", "\vx\f"},                                                  // so do VT and FF
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(trimStart(c.text), c.start) << c.text;
+        EXPECT_EQ(trimEnd(c.text), c.end) << c.text;
+        EXPECT_EQ(trimBoth(c.text), c.both) << c.text;
+    }
+}

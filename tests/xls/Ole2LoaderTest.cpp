@@ -3,7 +3,7 @@
 // the hostile cases.
 #include <gtest/gtest.h>
 
-#include "xls/CfbWriter.h"
+#include "testsupport/CfbWriter.h"
 #include "xls/Data/XLS/Ole.h"
 
 namespace svx {

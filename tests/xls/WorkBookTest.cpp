@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "xls/BiffBuilder.h"
+#include "testsupport/BiffBuilder.h"
 #include "xls/Data/XLS/Types/WorkBook.h"
 
 namespace svx {

@@ -5,10 +5,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "xls/BiffBuilder.h"
+#include "testsupport/BiffBuilder.h"
 #include "xls/Data/XLS/Types/SheetRecords.h"
 #include "xls/Data/XLS/Types/WorkBook.h"
 #include "xls/Data/XLS/Types/Worksheet.h"
@@ -260,9 +261,52 @@ TEST(ParseWorkSheet, EmbeddedChartSubstreamIsSkipped) {
     EXPECT_EQ(scanned, visited);
     EXPECT_EQ(scanned.size(), 4u);  // BOF, the label, the number, EOF
 
-    // A nested substream that never ends runs into the end of the stream.
-    auto open = sheetTable(cat({label8(0, 1, "head"), bof(0x0600, 0x20), number(0, 0, 1.0)}));
-    ASSERT_TRUE(open.isFail());
+}
+
+// A damaged chart: its BOF has no EOF of its own before the stream ends. The
+// sheet is then read as if nothing were nested, to the first EOF (the chart's
+// cached value becomes a cell, as it did before charts were stepped over),
+// and the sheets after it still read; a closed chart is still stepped over.
+// (Which of several charts is the damaged one cannot be told: a sheet with
+// one is read as a whole as if nothing were nested.)
+TEST(ParseWorkSheet, AnUnterminatedNestedSubstreamEndsAtTheFirstEof) {
+    const Bytes closedChart = cat({bof(0x0600, 0x20), number(7, 7, 1.0), eof()});
+    const Bytes damaged = cat({bof(0x0600, 0x20), number(0, 0, 99.0)});
+    const Bytes globals = bof(0x0600, 5);
+    const Bytes stream = workbookStream(
+        globals, {{"A", cat({bof(0x0600, 0x10), label8(0, 1, "head"), damaged, eof()})},
+                  {"B", cat({bof(0x0600, 0x10), number(0, 0, 2.5), closedChart, eof()})}});
+    auto wb = xls_parseWorkBook(emptyWorkbook("UTF-8", ByteString(), ByteString(), bytes(stream)));
+    ASSERT_TRUE(wb.isOK());
+    std::vector<Table> sheets;
+    for (const Sheet& sheet : wb.value().wb_sheets) {
+        auto ws = xls_parseWorkSheet(wb.value(), sheet);
+        ASSERT_TRUE(ws.isOK()) << ws.error().message();
+        sheets.push_back(ws_rows(std::move(ws).value()));
+    }
+    EXPECT_EQ(sheets, (std::vector<Table>{{{R(99.0), S("head")}}, {{R(2.5)}}}));
+
+    // The two walks agree here too: the damaged chart's BOF and number are visited.
+    const Sheet& a = wb.value().wb_sheets[0];
+    std::size_t scanned = 0, visited = 0;
+    ASSERT_TRUE(workBookScanSheet(wb.value(), a.sheet_filepos, [&](const SheetRecord&) -> Failable<Unit> {
+                    ++scanned;
+                    return OK();
+                }).isOK());
+    ASSERT_TRUE(workBookVisitBofStream(wb.value(), a.sheet_filepos, [&](const BofRecord&) -> Failable<Unit> {
+                    ++visited;
+                    return OK();
+                }).isOK());
+    EXPECT_EQ(scanned, 5u);  // BOF, label, the damaged chart's BOF and number, EOF
+    EXPECT_EQ(visited, scanned);
+
+    // With no EOF at all after the damaged chart, the walk still runs into
+    // the end of the stream.
+    auto open = oneSheet(cat({label8(0, 1, "head"), bof(0x0600, 0x20), number(0, 0, 1.0)}));
+    ByteString cut = open.book.wb_data.slice(0, open.book.wb_data.size() - 4);  // without the sheet's EOF
+    open.book.wb_data = cut;
+    EXPECT_EQ(xls_parseWorkSheet(open.book, open.sheet).error(),
+              ErrorCause::StackInfo("workBookWithBofStream", ErrorCause::Unknown("Unexpected end of buffer")));
 }
 
 TEST(ParseWorkSheet, MulRk) {
@@ -278,6 +322,58 @@ TEST(ParseWorkSheet, MulRk) {
     ASSERT_TRUE(failed.isFail());
     EXPECT_EQ(failed.error(),
               ErrorCause::StackInfo("workBookWithBofStream", ErrorCause::Unknown("Unexpected end of buffer")));
+}
+
+// A LABEL whose text is longer than its record goes on in the CONTINUE
+// records after it: BIFF5 with the next bytes, BIFF8 with an option byte
+// (the width of what follows) and characters. No character is lost; a text
+// that runs past the last CONTINUE still fails.
+TEST(ParseWorkSheet, LabelsGoOnInContinueRecords) {
+    // A LABEL record announcing `count` characters but holding only `head`.
+    auto cutLabel = [](unsigned count, const Bytes& head) {
+        Bytes p = cellHead(0, 0);
+        put16(p, count);
+        p.insert(p.end(), head.begin(), head.end());
+        return record(0x0204, p);
+    };
+    auto cont = [](const Bytes& payload) { return record(0x003C, payload); };
+    auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+    const Bytes wideCD = {'C', 0, 'D', 0};
+    struct Case {
+        const char* what;
+        bool biff8;
+        Bytes records;
+        std::optional<std::string> cell;  // nullopt: the sheet fails
+    };
+    const Case cases[] = {
+        {"BIFF5, two CONTINUE records", false, cat({cutLabel(7, text("ab")), cont(text("cde")), cont(text("fg"))}), "abcdefg"},
+        {"BIFF5, bytes after the text in the last CONTINUE", false, cat({cutLabel(3, text("ab")), cont(text("cXY"))}), "abc"},
+        {"BIFF5, Windows-1252 across the cut", false, cat({cutLabel(2, text("\xE4")), cont(text("\x80"))}), "\xC3\xA4\xE2\x82\xAC"},
+        {"BIFF8, 8-bit then 16-bit characters", true, cat({cutLabel(4, {0, 'A', 'B'}), cont(cat({{1}, wideCD}))}), "ABCD"},
+        {"BIFF8, 16-bit then 8-bit characters", true,
+         cat({cutLabel(3, {1, 0xE4, 0}), cont({0, 'x'}), cont({0, 'y'})}), "\xC3\xA4xy"},
+        {"BIFF5, the text runs past the last CONTINUE", false, cat({cutLabel(9, text("ab")), cont(text("cde"))}), std::nullopt},
+        {"BIFF5, no CONTINUE follows", false, cat({cutLabel(3, text("ab")), number(1, 0, 1.0)}), std::nullopt},
+        {"BIFF8, a CONTINUE without its option byte", true, cat({cutLabel(2, {0, 'A'}), cont({})}), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OneSheet s = oneSheet(c.records, {}, c.biff8);
+        auto ws = xls_parseWorkSheet(s.book, s.sheet);
+        if (!c.cell) {
+            ASSERT_TRUE(ws.isFail());
+            EXPECT_EQ(ws.error(), ErrorCause::StackInfo("workBookWithBofStream", ErrorCause::Unknown("Unexpected end of buffer")));
+            continue;
+        }
+        ASSERT_TRUE(ws.isOK()) << ws.error().message();
+        EXPECT_EQ(ws_rows(std::move(ws).value()).at(0).at(0), S(*c.cell));
+    }
+
+    // gnumeric's BIFF7 writer: A1 holds 2,100 times "a", 2,072 of them in the
+    // LABEL record and the rest in a CONTINUE record.
+    auto file = decodeXlsIO(std::string(SVX_TEST_DATA) + "/xls/gnumeric_biff7_long_label.xls");
+    ASSERT_TRUE(file.isOK()) << file.error().message();
+    EXPECT_EQ(file.value().at(0).at(0).at(0), S(std::string(2100, 'a')));
 }
 
 // A MULRK whose length is not 6n + 2 keeps every whole group: the grid is

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
+
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,7 +14,10 @@
 #include <vector>
 
 #include "table/FileSystem.h"
+#include "testsupport/BiffBuilder.h"
+#include "testsupport/CfbWriter.h"
 #include "xls/Data/Table/XLS.h"
+#include "xls/Data/XLS/Ole.h"
 #include "xls/Data/XLS/XlsFile.h"
 
 namespace svx {
@@ -195,6 +200,34 @@ TEST(XlsOpen, WorkbookOrBook) {
                                                                                                       "Item not found in OLE2 data: 'Book'")))));
 }
 
+// The root storage's own "Workbook", then its own "Book", and only then a
+// stream of either name nested in a storage (as an embedded workbook is).
+TEST(XlsOpen, TheRootStoragesOwnStreamComesFirst) {
+    using namespace svx::test;
+    auto book = [](unsigned version, const std::string& text) {
+        const bool biff8 = version == 0x0600;
+        const Bytes sheet = cat({bof(version, 0x10), biff8 ? label8(0, 0, text) : label5(0, 0, text), eof()});
+        return workbookStream(bof(version, 5), {{"S", sheet}}, biff8);
+    };
+    const Bytes file = cfb::buildCompoundFile({{"Book", book(0x0500, "top Book")}, {"Workbook", book(0x0600, "top Workbook")}});
+    OLE2 ole = ole2_open_buffer(ByteString(std::vector<std::uint8_t>(file))).value();
+    auto firstCell = [](const OLE2& o) {
+        WorkBook wb = xls_open_ole(o, "UTF-8").value();
+        return ws_rows(xls_parseWorkSheet(wb, wb.wb_sheets.at(0)).value()).at(0).at(0);
+    };
+    auto nesting = [&](std::initializer_list<const char*> nested) {
+        OLE2 o = ole;
+        auto files = std::make_shared<OleFiles>(*o.ole2_files);
+        for (const char* name : nested) files->at(name).of_inRoot = false;
+        o.ole2_files = std::move(files);
+        return o;
+    };
+    EXPECT_EQ(firstCell(ole), S("top Workbook"));
+    EXPECT_EQ(firstCell(nesting({"Workbook"})), S("top Book"));
+    EXPECT_EQ(firstCell(nesting({"Book"})), S("top Workbook"));
+    EXPECT_EQ(firstCell(nesting({"Book", "Workbook"})), S("top Workbook"));
+}
+
 TEST(XlsOpen, FailuresCarryThePath) {
     TempFile text(std::vector<std::uint8_t>{'a', ';', 'b', '\n', '1', ';', '2', '\n'});
     TempFile empty(std::vector<std::uint8_t>{});
@@ -208,6 +241,44 @@ TEST(XlsOpen, FailuresCarryThePath) {
     }
     EXPECT_THROW(decodeXlsIO(dataDir + "no-such-file.xls"), FileSystemError);
     EXPECT_THROW(decodeXlsIO(dataDir), FileSystemError);
+}
+
+// The signature is checked once the header is read: a large file of
+// another kind is not read whole, and fails as its bytes in memory fail.
+TEST(XlsOpen, OnlyTheHeaderOfAFileOfAnotherKindIsRead) {
+    std::vector<std::uint8_t> text;
+    for (int i = 0; text.size() < (4u << 20); ++i)
+        for (char c : "Zeile;" + std::to_string(i) + "\r\n") text.push_back(static_cast<std::uint8_t>(c));
+    TempFile f(text, "liste.xls");
+    EXPECT_EQ(ole2_readFile(f.path()).size(), 512u);
+    auto r = xls_open(f.path(), "UTF-8");
+    ASSERT_TRUE(r.isFail());
+    const ErrorCause inMemory = openBytes(text).error();
+    ASSERT_NE(inMemory.inner(), nullptr);
+    EXPECT_EQ(r.error(), ErrorCause::OpenFile("Failed to load '" + f.path() + "'", *inMemory.inner()));
+    EXPECT_NE(r.error().message().find("Not an excel file: magic id is wrong"), std::string::npos);
+    // Neither read nor given memory: a sparse file of 4 TiB fails the same way.
+    fs::resize_file(f.path(), std::uintmax_t{1} << 42);
+    EXPECT_EQ(xls_open(f.path(), "UTF-8").error(), r.error());
+    // A workbook is read whole, and so is a file shorter than a header.
+    EXPECT_EQ(ole2_readFile(dataDir + "xlwt_biff8.xls").size(), load(dataDir + "xlwt_biff8.xls").size());
+    TempFile small(std::vector<std::uint8_t>(100, 'x'));
+    EXPECT_EQ(ole2_readFile(small.path()).size(), 100u);
+}
+
+// A device or a pipe is refused when it is opened, never read from or waited on.
+TEST(XlsOpen, DevicesAndPipesAreRefused) {
+    test::TempDir dir;
+    const std::string pipe = dir.path("pipe.xls");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& p : {pipe, std::string("/dev/zero")}) {
+        try {
+            (void)decodeXlsIO(p);
+            ADD_FAILURE() << p;
+        } catch (const FileSystemError& e) {
+            EXPECT_EQ(e.what(), p + ": not a regular file");
+        }
+    }
 }
 
 // A failing sheet fails the whole read with its own failure, without the

@@ -14,7 +14,10 @@ check asks for those instead:
     them), so only xlrd's cells are looked at;
   - an 8-bit BIFF5 text is decoded through the CODEPAGE record; a BIFF5
     workbook whose CODEPAGE says 1200 is read as Windows-1252, so xlrd is told
-    the same (it refuses such a workbook otherwise).
+    the same (it refuses such a workbook otherwise);
+  - a LABEL text longer than its record goes on in CONTINUE records, which
+    xlrd does not read: it cuts the text at the end of the record, so our
+    text must begin with xlrd's and be longer.
 Prints one line per file and "N passed, M failed"; exits non-zero on a mismatch.
 """
 import os
@@ -105,7 +108,9 @@ def check_file(driver, path):
                 if got == "S:" + FORMULA:
                     continue
                 if cell.ctype == xlrd.XL_CELL_TEXT:
-                    if got[:2] != "S:" or unescape(got[2:]) != cell.value:
+                    text = unescape(got[2:])
+                    continued = len(text) > len(cell.value) and text.startswith(cell.value)
+                    if got[:2] != "S:" or (text != cell.value and not continued):
                         problems.append("%s: %r, xlrd %r" % (where, got, cell.value))
                 elif cell.ctype in (xlrd.XL_CELL_NUMBER, xlrd.XL_CELL_DATE):
                     if got[:2] != "N:" or float(got[2:]) != float(cell.value):

@@ -24,10 +24,15 @@ struct NonEdaRow {
     std::optional<std::string> f_script;
     std::optional<bool> f_isLong;
     std::vector<Baseline> f_value;          // newest first; a name may repeat (the first hides the rest)
+
+    // Field by field; onsets and values compare numerically (NaN equals nothing).
+    friend bool operator==(const NonEdaRow&, const NonEdaRow&) = default;
 };
 
 struct NonEdaTable {
     std::vector<NonEdaRow> ft_rows;
+
+    friend bool operator==(const NonEdaTable&, const NonEdaTable&) = default;
 };
 
 // A row of the event with nothing classified and no measure.

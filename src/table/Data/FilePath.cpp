@@ -4,21 +4,15 @@
 #include <system_error>
 
 #include "table/FileSystem.h"
+#include "table/Utf8.h"
 
 namespace svx {
 
 namespace {
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// Bytes of the character that starts at `pos`: the lead byte and the
-// continuation bytes after it (at most three), so that a stray byte of a
-// broken text counts as one character.
-size_t characterLength(const std::string& s, size_t pos) {
-    size_t len = 1;
-    while (len < 4 && pos + len < s.size() && isContinuationByte(s[pos + len])) ++len;
-    return len;
-}
+// Bytes of the character that starts at `pos`; a byte of a broken text that
+// starts no character counts as one character.
+size_t characterLength(const std::string& s, size_t pos) { return decodeUtf8(s, pos).len; }
 
 size_t characterCount(const std::string& s) {
     size_t n = 0;

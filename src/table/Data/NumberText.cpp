@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "table/Data/BigNat.h"
+#include "table/Utf8.h"
 
 namespace svx {
 
@@ -17,46 +18,9 @@ namespace {
 
 // ---- characters --------------------------------------------------------------
 
-// Decodes one UTF-8 code point at s[i]; gives the code point and its length,
-// or -1 and length 1 for a byte that does not start a valid sequence.
-struct CodePoint {
-    std::int32_t cp;
-    size_t len;
-};
-
-CodePoint decodeAt(std::string_view s, size_t i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) return {b0, 1};
-    auto cont = [&](size_t k) -> int {
-        if (i + k >= s.size()) return -1;
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        return (b & 0xC0) == 0x80 ? (b & 0x3F) : -1;
-    };
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        const int c1 = cont(1);
-        if (c1 < 0) return {-1, 1};
-        return {((b0 & 0x1F) << 6) | c1, 2};
-    }
-    if (b0 >= 0xE0 && b0 <= 0xEF) {
-        const int c1 = cont(1), c2 = cont(2);
-        if (c1 < 0 || c2 < 0) return {-1, 1};
-        const std::int32_t cp = ((b0 & 0x0F) << 12) | (c1 << 6) | c2;
-        if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) return {-1, 1};
-        return {cp, 3};
-    }
-    if (b0 >= 0xF0 && b0 <= 0xF4) {
-        const int c1 = cont(1), c2 = cont(2), c3 = cont(3);
-        if (c1 < 0 || c2 < 0 || c3 < 0) return {-1, 1};
-        const std::int32_t cp = ((b0 & 0x07) << 18) | (c1 << 12) | (c2 << 6) | c3;
-        if (cp < 0x10000 || cp > 0x10FFFF) return {-1, 1};
-        return {cp, 4};
-    }
-    return {-1, 1};
-}
-
 // The blanks skipped before every token: the ASCII white space, the
 // no-break space and the space separators above U+0377.
-bool isBlankCodePoint(std::int32_t cp) {
+bool isBlankCodePoint(std::uint32_t cp) {
     return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0xA0 || cp == 0x1680 ||
            (cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F || cp == 0x205F || cp == 0x3000;
 }
@@ -71,8 +35,8 @@ size_t skipBlanks(std::string_view s, size_t i) {
             }
             return i;
         }
-        const CodePoint c = decodeAt(s, i);
-        if (c.cp < 0 || !isBlankCodePoint(c.cp)) return i;
+        const Utf8Char c = decodeUtf8(s, i);
+        if (!c.valid() || !isBlankCodePoint(c.cp)) return i;
         i += c.len;
     }
     return i;
@@ -89,9 +53,9 @@ bool isAsciiAlnum(char c) { return isDigit(c) || isAsciiLetter(c); }
 bool continuesWord(std::string_view s, size_t i) {
     const auto b = static_cast<unsigned char>(s[i]);
     if (b < 0x80) return isAsciiAlnum(static_cast<char>(b)) || b == '_' || b == '\'';
-    const CodePoint c = decodeAt(s, i);
-    const std::int32_t cp = c.cp;
-    if (cp < 0) return false;
+    const Utf8Char c = decodeUtf8(s, i);
+    if (!c.valid()) return false;
+    const std::uint32_t cp = c.cp;
     if (cp < 0x100)
         return cp == 0xAA || cp == 0xB2 || cp == 0xB3 || cp == 0xB5 || cp == 0xB9 || cp == 0xBA ||
                (cp >= 0xBC && cp <= 0xBE) || (cp >= 0xC0 && cp != 0xD7 && cp != 0xF7);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -109,5 +110,35 @@ TEST(EDASubjectTest, BaselinesOfVP07) {
         EXPECT_EQ(b.bl_heading, (std::vector<std::string>{"Mean", "Max", "", ""})) << show(k);
         ASSERT_EQ(b.bl_values.size(), 4u);
         EXPECT_TRUE(b.bl_values[0] && b.bl_values[1] && !b.bl_values[2] && !b.bl_values[3]);
+    }
+}
+
+TEST(EDASubjectTest, BaselinesWithOnsetsThatAreNotANumber) {
+    // The variant's sections: code 8 with onsets 31.2, NaN, 52.7, NaN, 141.0;
+    // code 4 with NaN, 25.5; code 1 with 10.0; one value column "Peak". Used
+    // as both tables, every numeric onset finds its own row, a NaN onset none.
+    const std::string f = kDir + "variants/keys-nan-onset.xls";
+    const auto got = loadBaseline("Sta", f, f);
+    struct Want {
+        std::int64_t code;
+        double onset;  // NaN written as -1
+        double base;
+    };
+    const std::vector<Want> want = {{8, 31.2, 41.5}, {8, -1, 12.0}, {8, 52.7, 38.25}, {8, -1, 13.0},
+                                    {8, 141.0, 44.0}, {4, -1, 3.5}, {4, 25.5, 2.75}, {1, 10.0, 1.5}};
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        const auto& [k, b] = got[i];
+        EXPECT_EQ(k.k_stimulus, want[i].code) << i;
+        EXPECT_EQ(b.bl_baseline, want[i].base) << i;
+        if (want[i].onset < 0) {
+            EXPECT_TRUE(std::isnan(k.k_time)) << i;
+            EXPECT_TRUE(b.bl_values.empty()) << i;
+        } else {
+            EXPECT_EQ(k.k_time, want[i].onset) << i;
+            ASSERT_FALSE(b.bl_values.empty()) << i;
+            EXPECT_EQ(b.bl_values[0], want[i].base) << i;
+            EXPECT_EQ(b.bl_heading[0], "Peak") << i;
+        }
     }
 }

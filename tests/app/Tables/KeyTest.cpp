@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "Tables/Key.h"
-#include "app/Tables/CellBuilders.h"
+#include "testsupport/CellBuilders.h"
+#include "testsupport/KeyRows.h"
 
 using namespace svx;
 using namespace svx::test;
@@ -18,21 +19,6 @@ namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-// A values-table parser: keeps the headings and every cell read as a number.
-struct Values {
-    std::vector<std::string> headings;
-    std::vector<std::optional<double>> values;
-};
-std::optional<Values> valuesRow(const std::vector<std::string>& h, const TableRow& cells) {
-    Values v{h, {}};
-    for (const TableValue& c : cells) v.values.push_back(fromTableValue<double>(c));
-    return v;
-}
-// A base-table parser: the first cell after the onset must be a number.
-std::optional<double> baseRow(const std::vector<std::string>&, const TableRow& cells) {
-    if (cells.empty()) return std::nullopt;
-    return fromTableValue<double>(cells.front());
-}
 
 std::vector<Key> keysOf(const Table& t) { return makeKeys(fromKeyTable(baseRow, t)); }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Tables/Script.h"
-#include "app/Tables/CellBuilders.h"
+#include "testsupport/CellBuilders.h"
 
 using namespace svx;
 using namespace svx::test;

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +21,10 @@
 #include "Tables/Key.h"
 #include "Tables/Script.h"
 #include "table/FileSystem.h"
+#include "testsupport/KeyRows.h"
 
 using namespace svx;
+using namespace svx::test;
 
 namespace {
 
@@ -40,20 +42,6 @@ const std::vector<Event> kVP07 = {
     {1, 230.0}, {4, 245.0},  {8, 251.6}, {4, 260.0}, {4, 270.0}, {8, 281.3}, {2, 290.0},
 };
 
-std::optional<double> baseRow(const std::vector<std::string>&, const TableRow& cells) {
-    if (cells.empty()) return std::nullopt;
-    return fromTableValue<double>(cells.front());
-}
-
-struct Values {
-    std::vector<std::string> headings;
-    std::vector<std::optional<double>> values;
-};
-std::optional<Values> valuesRow(const std::vector<std::string>& h, const TableRow& cells) {
-    Values v{h, {}};
-    for (const TableValue& c : cells) v.values.push_back(fromTableValue<double>(c));
-    return v;
-}
 
 std::string fileOf(const std::string& subject, const std::string& mask) {
     return kDir + subject + "/" + subject + "_" + mask + ".xls";

@@ -101,6 +101,12 @@ for (const [book, name] of [["biff8", "xlsxjs_biff8.xls"], ["biff5", "xlsxjs_bif
 }
 JS
 
+# gnumeric BIFF7, one sheet, A1 = 2,100 times "a": the writer cuts a LABEL
+# record after 2,072 characters and puts the rest of the text into a CONTINUE
+# record (it does so for any text over about 2,070 bytes).
+printf '%s\n' "$(printf 'a%.0s' $(seq 2100))" > "$work/long.csv"
+ssconvert -T Gnumeric_Excel:excel_biff7 "$work/long.csv" "$here/gnumeric_biff7_long_label.xls"
+
 # No writer here makes BIFF5 text in a code page other than Windows-1252:
 # gnumeric's BIFF7 writes CODEPAGE 1200 and puts UTF-16 bytes into its 8-bit
 # texts (gnumeric_biff7.xls shows it), xlsx writes "_" for every character

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 
 #include <unistd.h>
 

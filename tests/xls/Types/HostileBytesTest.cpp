@@ -7,7 +7,7 @@
 
 #include "xls/Data/XLS/Types/BofRecord.h"
 #include "xls/Data/XLS/Types/XF.h"
-#include "xls/Types/Hex.h"
+#include "testsupport/Hex.h"
 
 namespace svx {
 namespace {

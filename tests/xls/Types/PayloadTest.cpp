@@ -4,7 +4,7 @@
 #include "xls/Data/XLS/Types/Sheet.h"
 #include "xls/Data/XLS/Types/XF.h"
 #include "xls/Data/XLS/Types/XlsStruct.h"
-#include "xls/Types/Hex.h"
+#include "testsupport/Hex.h"
 
 using namespace svx;
 using svx::test::cat;

@@ -3,7 +3,7 @@
 #include <random>
 
 #include "xls/Data/XLS/Types/SST.h"
-#include "xls/Types/Hex.h"
+#include "testsupport/Hex.h"
 
 using namespace svx;
 using svx::test::cat;

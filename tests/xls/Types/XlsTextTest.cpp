@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "xls/Data/XLS/Types/XlsText.h"
-#include "xls/Types/Hex.h"
+#include "testsupport/Hex.h"
 
 using namespace svx;
 using svx::test::hex;

@@ -7,6 +7,7 @@
 #include "table/Data/NumberText.h"
 #include "table/FileSystem.h"
 #include "table/Tools.h"
+#include "table/Utf8.h"
 
 namespace svx {
 
@@ -14,32 +15,12 @@ const std::string csvExtension = ".csv";
 
 namespace {
 
-// The length of the UTF-8 character at s[i]; 1 for a byte that starts none.
-size_t charLength(std::string_view s, size_t i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    size_t len;
-    if (b0 < 0x80) return 1;
-    if (b0 >= 0xC2 && b0 <= 0xDF)
-        len = 2;
-    else if (b0 >= 0xE0 && b0 <= 0xEF)
-        len = 3;
-    else if (b0 >= 0xF0 && b0 <= 0xF4)
-        len = 4;
-    else
-        return 1;
-    if (i + len > s.size()) return 1;
-    for (size_t k = 1; k < len; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
-    return len;
-}
-
-// The code point of a character of charLength's cut (a lone byte stands for itself).
-std::uint32_t codePoint(std::string_view ch) {
-    const auto b0 = static_cast<unsigned char>(ch[0]);
-    if (ch.size() == 1) return b0;
-    std::uint32_t cp = ch.size() == 2 ? (b0 & 0x1F) : ch.size() == 3 ? (b0 & 0x0F) : (b0 & 0x07);
-    for (size_t k = 1; k < ch.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(ch[k]) & 0x3F);
-    return cp;
+// The code point of the character at s[i] and its length; a byte of no
+// character stands for itself (its own value), one byte long.
+Utf8Char charAt(std::string_view s, size_t i) {
+    const Utf8Char c = decodeUtf8(s, i);
+    if (c.valid()) return c;
+    return {static_cast<unsigned char>(s[i]), 1};
 }
 
 // ---- literal escapes of the token text forms ------------------------------------------
@@ -78,11 +59,11 @@ std::string litText(std::string_view s) {
     std::string out;
     size_t i = 0;
     while (i < s.size()) {
-        const size_t len = charLength(s, i);
-        const std::string_view ch = s.substr(i, len);
-        const std::uint32_t cp = codePoint(ch);
-        const size_t j = i + len;
-        const std::uint32_t next = j < s.size() ? codePoint(s.substr(j, charLength(s, j))) : 0;
+        const Utf8Char c = charAt(s, i);
+        const std::string_view ch = s.substr(i, c.len);
+        const std::uint32_t cp = c.cp;
+        const size_t j = i + c.len;
+        const std::uint32_t next = j < s.size() ? charAt(s, j).cp : 0;
         if (cp == '"')
             out += "\\\"";
         else
@@ -94,7 +75,7 @@ std::string litText(std::string_view s) {
 
 std::string litChar(std::string_view ch) {
     if (ch.empty()) return std::string();
-    const std::uint32_t cp = codePoint(ch);
+    const std::uint32_t cp = charAt(ch, 0).cp;
     if (cp == '\'') return "\\'";
     std::string out;
     appendLitChar(out, cp, ch, 0, false);
@@ -215,7 +196,7 @@ std::vector<CsvToken> csvTokenize(std::string_view s) {
             out.push_back(CsvToken::CsvNewLine());
             i += (i + 1 < n && s[i + 1] == '\n') ? 2 : 1;
         } else {
-            const size_t len = charLength(s, i);
+            const size_t len = charAt(s, i).len;
             out.push_back(CsvToken::CsvChar(std::string(s.substr(i, len))));
             i += len;
         }

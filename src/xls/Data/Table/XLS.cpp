@@ -7,18 +7,16 @@ namespace svx {
 std::string tableExtension(XLS) { return xlsExtension; }
 
 Failable<std::vector<Table>> decodeXlsIO(const std::string& path) {
-    Failable<WorkBook> opened = xls_open(path, "UTF-8");
-    if (opened.isFail()) return Fail(opened.error());
-    return decodeXlsWorkBook(opened.value());
+    SVX_TRY(const WorkBook book, xls_open(path, "UTF-8"));
+    return decodeXlsWorkBook(book);
 }
 
 Failable<std::vector<Table>> decodeXlsWorkBook(const WorkBook& book) {
     std::vector<Table> tables;
     SheetBudget budget = xls_sheetBudget(book);
     for (const Sheet& sheet : book.wb_sheets) {
-        Failable<WorkSheet> decoded = xls_parseWorkSheetWithin(book, sheet, budget);
-        if (decoded.isFail()) return Fail(decoded.error());
-        tables.push_back(ws_rows(std::move(decoded).value()));
+        SVX_TRY(WorkSheet decoded, xls_parseWorkSheetWithin(book, sheet, budget));
+        tables.push_back(ws_rows(std::move(decoded)));
     }
     return OK(std::move(tables));
 }

@@ -37,18 +37,16 @@ Failable<std::vector<Table>> decodeXlsWorkBook(const WorkBook& book);
 // decodeXlsIO, then f on the tables; f returns a Failable.
 template <class F>
 auto withXlsIO(const std::string& path, F&& f) -> decltype(f(std::declval<const std::vector<Table>&>())) {
-    Failable<std::vector<Table>> tables = decodeXlsIO(path);
-    if (tables.isFail()) return Fail(tables.error());
-    return std::forward<F>(f)(tables.value());
+    SVX_TRY(const std::vector<Table> tables, decodeXlsIO(path));
+    return std::forward<F>(f)(tables);
 }
 
 // `withXlsIO'`: decodeXlsIO, then OK of f on the tables.
 template <class F>
 auto withXlsIOPrime(const std::string& path, F&& f)
     -> Failable<std::decay_t<decltype(f(std::declval<const std::vector<Table>&>()))>> {
-    Failable<std::vector<Table>> tables = decodeXlsIO(path);
-    if (tables.isFail()) return Fail(tables.error());
-    return OK(std::forward<F>(f)(tables.value()));
+    SVX_TRY(const std::vector<Table> tables, decodeXlsIO(path));
+    return OK(std::forward<F>(f)(tables));
 }
 
 }  // namespace svx

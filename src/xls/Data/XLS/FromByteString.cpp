@@ -19,7 +19,7 @@ Failable<std::string> utf16Decode(const ByteString& b) {
         std::size_t left = b.size() - i;
         if (left == 0) return OK(std::move(out));
         if (left == 1) return fail("utf16Decode: unexpected end");
-        unsigned unit = b[i] | (unsigned{b[i + 1]} << 8);
+        const unsigned unit = le16(b.data() + i);
         if (unit == 0) return OK(std::move(out));
         appendCodePoint(out, unit);
         i += 2;

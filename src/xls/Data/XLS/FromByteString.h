@@ -285,8 +285,15 @@ inline FailValue endOfBuffer() { return fail("Unexpected end of buffer"); }
 template <class U>
 Parsed<U> readLE(ByteString b) {
     if (b.size() < sizeof(U)) return endOfBuffer();
-    U v = 0;
-    for (std::size_t i = sizeof(U); i-- > 0;) v = static_cast<U>((v << 8) | b[i]);
+    U v;
+    if constexpr (sizeof(U) == 1)
+        v = b[0];
+    else if constexpr (sizeof(U) == 2)
+        v = static_cast<U>(le16(b.data()));
+    else if constexpr (sizeof(U) == 4)
+        v = static_cast<U>(le32(b.data()));
+    else
+        v = static_cast<U>(le64(b.data()));
     return parsedOK(std::move(b).drop(sizeof(U)), v);
 }
 }  // namespace detail
@@ -296,17 +303,14 @@ inline Parsed<BYTE> readByte(ByteString b) { return detail::readLE<BYTE>(std::mo
 inline Parsed<WORD> readWord(ByteString b) { return detail::readLE<WORD>(std::move(b)); }
 inline Parsed<DWORD> readDWord(ByteString b) { return detail::readLE<DWORD>(std::move(b)); }
 inline Parsed<double> readDouble(ByteString b) {
-    auto r = detail::readLE<std::uint64_t>(std::move(b));
-    if (r.isFail()) return Fail(r.error());
+    SVX_TRY(auto r, detail::readLE<std::uint64_t>(std::move(b)));
     double d;
-    std::uint64_t bits = r.value().second;
-    std::memcpy(&d, &bits, sizeof d);
-    return parsedOK(std::move(r.value().first), d);
+    std::memcpy(&d, &r.second, sizeof d);
+    return parsedOK(std::move(r.first), d);
 }
 inline Parsed<bool> readBool(ByteString b) {
-    auto r = readByte(std::move(b));
-    if (r.isFail()) return Fail(r.error());
-    return parsedOK(std::move(r.value().first), r.value().second != 0);
+    SVX_TRY(auto r, readByte(std::move(b)));
+    return parsedOK(std::move(r.first), r.second != 0);
 }
 // The next n bytes (none for n <= 0), a view on the input's storage.
 inline Parsed<ByteString> readBytes(std::int64_t n, ByteString b) {

@@ -1,10 +1,8 @@
 #include "xls/Data/XLS/Ole.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <memory>
-#include <system_error>
+#include <string_view>
 
 #include "table/Control/ShowHex.h"
 #include "table/FileSystem.h"
@@ -218,20 +216,16 @@ Failable<OLE2> ole2_read_header_and_body(const OLE2& ole) {
 
 Failable<OLE2> ole2_open_buffer(ByteString bytes) { return ole2_read_header_and_body(emptyOleOver(std::move(bytes))); }
 
-Failable<OLE2> ole2_open_file(const std::string& path) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f) throw FileSystemError(path, std::error_code(errno, std::generic_category()));
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[65536];
-    for (;;) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, f.get());
-        bytes.insert(bytes.end(), chunk, chunk + got);
-        if (got < sizeof chunk) {
-            if (std::ferror(f.get())) throw FileSystemError(path, std::error_code(errno, std::generic_category()));
-            break;
-        }
-    }
-    return ole2_open_buffer(ByteString(std::move(bytes)));
+ByteString ole2_readFile(const std::string& path) {
+    // The first eight header bytes are the signature.
+    auto isCompoundFile = [](std::string_view head) {
+        return head.size() >= 8 && head.substr(0, 8) == std::string_view("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+    };
+    FileBytes file = readFileBlock(path, static_cast<std::size_t>(ole2HeaderSize), isCompoundFile);
+    const std::uint8_t* data = file.data();
+    return ByteString(std::move(file.block), data, file.size);
 }
+
+Failable<OLE2> ole2_open_file(const std::string& path) { return ole2_open_buffer(ole2_readFile(path)); }
 
 }  // namespace svx

@@ -21,9 +21,15 @@ Failable<OLE2> ole2_read_header(const OLE2& ole);
 Failable<OLE2> ole2_read_body(const OLE2& ole);
 Failable<OLE2> ole2_read_header_and_body(const OLE2& ole);
 Failable<OLE2> ole2_open_buffer(ByteString bytes);
-// Reads the file whole, then opens its bytes. A file that cannot be read
-// raises FileSystemError.
+// Reads the file (see ole2_readFile), then opens its bytes. A file that
+// cannot be read raises FileSystemError.
 Failable<OLE2> ole2_open_file(const std::string& path);
+
+// The bytes of a compound file on disk, for opening. The signature is
+// checked as soon as the header is read: a file without it is not read
+// further, and the bytes given are its header alone, which fail the header
+// checks as the whole file would. FileSystemError as readFileBlock.
+ByteString ole2_readFile(const std::string& path);
 
 // The sector tables. The master-table count must lie between 1 and the
 // larger of 109 and the number of sectors of the file (and not above

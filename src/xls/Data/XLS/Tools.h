@@ -100,9 +100,7 @@ Failable<A> forLoop(I i0, Stop stop, Step step, Body body, A a0) {
     I i = std::move(i0);
     A acc = std::move(a0);
     while (!stop(static_cast<const I&>(i))) {
-        Failable<A> r = body(static_cast<const I&>(i), std::move(acc));
-        if (r.isFail()) return Fail(r.error());
-        acc = std::move(r).value();
+        SVX_TRY(acc, body(static_cast<const I&>(i), std::move(acc)));
         i = step(static_cast<const I&>(i));
     }
     return Failable<A>::ok(std::move(acc));

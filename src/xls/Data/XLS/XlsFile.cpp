@@ -1,14 +1,5 @@
 #include "xls/Data/XLS/XlsFile.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
-
-#include <sys/mman.h>
-#include <sys/stat.h>
-
-#include "table/FileSystem.h"
 #include "xls/Data/XLS/Ole.h"
 #include "xls/Data/XLS/OLE2/OleStream.h"
 #include "xls/Data/XLS/Types/SheetRecords.h"
@@ -30,93 +21,25 @@ std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
     return q;
 }
 
-std::uint32_t le32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-// A large buffer is filled once, front to back. Asking the kernel for all
-// its pages in one call is cheaper than taking a page fault on each first
-// touch, which dominates reading a large workbook. Kernels without the call
-// fault the pages in as before.
-void prefault(void* p, std::size_t n) {
-#ifdef MADV_POPULATE_WRITE
-    constexpr std::uintptr_t page = 4096;
-    if (n < 64 * page) return;
-    const auto from = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
-    const auto to = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(page - 1);
-    if (to > from) (void)madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-#else
-    (void)p;
-    (void)n;
-#endif
-}
-
-[[noreturn]] void readFailed(std::FILE* f, const std::string& path, int err) {
-    std::fclose(f);
-    throw FileSystemError(path, std::error_code(err, std::generic_category()));
-}
-
-ByteString readWholeFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw FileSystemError(path, std::error_code(errno, std::generic_category()));
-    std::vector<std::uint8_t> bytes;
-    std::size_t have = 0;
-    struct stat st;
-    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-        // The size is known: one buffer, not zeroed first, since only the
-        // bytes read are kept.
-        const auto size = static_cast<std::size_t>(st.st_size);
-        std::shared_ptr<std::uint8_t[]> buffer(new std::uint8_t[size]);
-        prefault(buffer.get(), size);
-        for (std::size_t n; have < size && (n = std::fread(buffer.get() + have, 1, size - have, f)) > 0;) have += n;
-        if (std::ferror(f)) readFailed(f, path, errno);
-        const int next = have == size ? std::fgetc(f) : EOF;
-        if (next == EOF) {
-            if (std::ferror(f)) readFailed(f, path, errno);
-            std::fclose(f);
-            const std::uint8_t* data = buffer.get();
-            return ByteString(std::move(buffer), data, have);
-        }
-        // The file grew meanwhile: it is read on to its end all the same.
-        bytes.reserve(size + (1 << 16));
-        bytes.assign(buffer.get(), buffer.get() + size);
-        bytes.push_back(static_cast<std::uint8_t>(next));
-        have = bytes.size();
-    }
-    for (;;) {
-        if (have == bytes.size()) bytes.resize(have + (1 << 16));
-        const std::size_t n = std::fread(bytes.data() + have, 1, bytes.size() - have, f);
-        have += n;
-        if (n == 0) break;
-    }
-    if (std::ferror(f)) readFailed(f, path, errno);
-    std::fclose(f);
-    bytes.resize(have);
-    return ByteString(std::move(bytes));
-}
-
 Failable<WorkBook> openBytes(const std::string& label, const std::string& charset, ByteString bytes) {
     OLE2 ole = emptyOleOver(std::move(bytes));
-    Failable<WorkBook> book = bind(bind(ole2_read_header(std::move(ole)), [](OLE2 o) { return ole2_read_body(std::move(o)); }),
-                                   [&](const OLE2& o) { return xls_open_ole(o, charset); });
-    if (book.isFail()) return Fail(ErrorCause::OpenFile(label, book.error()));
-    return book;
+    return addStackInfoPrime([&](const ErrorCause& e) { return ErrorCause::OpenFile(label, e); },
+                             bind(bind(ole2_read_header(std::move(ole)), [](OLE2 o) { return ole2_read_body(std::move(o)); }),
+                                  [&](const OLE2& o) { return xls_open_ole(o, charset); }));
 }
 
 // A summary stream: absent gives no bytes (many writers leave it out); one
 // that is present but cannot be read fails.
 Failable<ByteString> summaryStream(const OLE2& ole, const std::string& name, const std::string& what) {
     if (ole2_findFile(ole, name) == nullptr) return OK(ByteString());
-    Failable<ByteString> s = ole2_fopen(ole, name);
-    if (s.isFail()) return Fail(ErrorCause::ReadError(what + " not found", s.error()));
-    return s;
+    return addStackInfoPrime([&](const ErrorCause& e) { return ErrorCause::ReadError(what + " not found", e); },
+                             ole2_fopen(ole, name));
 }
 
 }  // namespace
 
 Failable<WorkBook> xls_open(const std::string& path, const std::string& charset) {
-    return openBytes("Failed to load '" + path + "'", charset, readWholeFile(path));
+    return openBytes("Failed to load '" + path + "'", charset, ole2_readFile(path));
 }
 
 Failable<WorkBook> xls_open_file(const std::string& charset, const std::string& path) { return xls_open(path, charset); }
@@ -128,13 +51,19 @@ Failable<WorkBook> xls_open_buffer(const std::string& charset, ByteString bytes)
 Failable<WorkBook> xls_open_ole(const OLE2& ole, const std::string& charset) {
     SVX_TRY(ByteString summary, summaryStream(ole, summaryName, "SummaryInformation"));
     SVX_TRY(ByteString docSummary, summaryStream(ole, docSummaryName, "DocumentSummaryInformation"));
-    Failable<ByteString> data = ole2_fopen(ole, "Workbook");
-    if (data.isFail()) data = ole2_fopen(ole, "Book");
-    if (data.isFail()) return Fail(ErrorCause::ParseError("Workbook not found", data.error()));
-    Failable<WorkBook> book =
-        xls_parseWorkBook(emptyWorkbook(charset, std::move(summary), std::move(docSummary), std::move(data).value()));
-    if (book.isFail()) return Fail(ErrorCause::ParseError("Workbook not found", book.error()));
-    return book;
+    // The root storage's own streams come first, "Workbook" before "Book";
+    // only then one nested in a storage (an embedded workbook, say).
+    auto inRoot = [&](const char* name) {
+        const OleFile* f = ole2_findFile(ole, name);
+        return f && f->of_inRoot;
+    };
+    const bool bookFirst = !inRoot("Workbook") && inRoot("Book");
+    Failable<ByteString> data = ole2_fopen(ole, bookFirst ? "Book" : "Workbook");
+    if (data.isFail()) data = ole2_fopen(ole, bookFirst ? "Workbook" : "Book");
+    auto notFound = [](const ErrorCause& e) { return ErrorCause::ParseError("Workbook not found", e); };
+    SVX_TRY(ByteString stream, addStackInfoPrime(notFound, std::move(data)));
+    return addStackInfoPrime(notFound, xls_parseWorkBook(emptyWorkbook(charset, std::move(summary), std::move(docSummary),
+                                                                       std::move(stream))));
 }
 
 SheetBudget xls_sheetBudget(const WorkBook& workbook) {
@@ -147,23 +76,24 @@ Failable<WorkSheet> xls_parseWorkSheet(const WorkBook& workbook, const Sheet& sh
     return xls_parseWorkSheetWithin(workbook, sheet, budget);
 }
 
-Failable<WorkSheet> xls_parseWorkSheetWithin(const WorkBook& workbook, const Sheet& sheet, SheetBudget& budget) {
-    auto tooLarge = [&] {
-        const SheetBudget whole = xls_sheetBudget(workbook);
-        return fail("Workbook too large: its sheets would hold more than " + std::to_string(whole.cells) +
-                    " cells or read more than " + std::to_string(whole.bytes) + " bytes of records");
-    };
-    if (budget.bytes < 0) return tooLarge();
-    using Kind = SheetRecord::Kind;
-    // First walk: the extent, the highest row and column any record names.
+namespace {
+
+// The highest row and column that the records of a sheet name.
+struct SheetExtent {
     std::int64_t lastRow = 0;
     std::int64_t lastCol = 0;
+};
+
+// The first walk over a sheet: its extent. `walked` becomes the bytes the
+// walk read, those of nested substreams included.
+Failable<SheetExtent> sheetExtent(const WorkBook& workbook, const Sheet& sheet, std::size_t& walked) {
+    using Kind = SheetRecord::Kind;
+    SheetExtent e;
     auto raise = [&](std::int64_t row, std::int64_t col) {
-        if (row > lastRow) lastRow = row;
-        if (col > lastCol) lastCol = col;
+        if (row > e.lastRow) e.lastRow = row;
+        if (col > e.lastCol) e.lastCol = col;
     };
-    std::size_t walked = 0;
-    Failable<Unit> extent = workBookScanSheet(workbook, sheet.sheet_filepos, [&](const SheetRecord& r) -> Failable<Unit> {
+    SVX_CHECK(workBookScanSheet(workbook, sheet.sheet_filepos, [&](const SheetRecord& r) -> Failable<Unit> {
         const auto len = static_cast<std::int64_t>(r.size);
         switch (r.kind) {
             case Kind::Cell:
@@ -183,39 +113,34 @@ Failable<WorkSheet> xls_parseWorkSheetWithin(const WorkBook& workbook, const She
                 break;
         }
         return OK();
-    }, &walked);
-    if (extent.isFail()) return Fail(extent.error());
-    // This walk and the next, the records of nested substreams included.
-    budget.bytes -= 2 * static_cast<std::int64_t>(walked);
-    if (lastCol > maxColumnIndex)
-        return fail("Sheet too wide: highest column index " + std::to_string(lastCol) + " is above " +
-                    std::to_string(maxColumnIndex));
-    if ((lastRow + 1) * (lastCol + 1) > budget.cells) return tooLarge();
-    budget.cells -= (lastRow + 1) * (lastCol + 1);
+    }, &walked));
+    return OK(e);
+}
 
-    // Second walk: the cells, in stream order, into the grid. The first
-    // record to name a position keeps it.
-    const auto nrows = static_cast<std::size_t>(lastRow) + 1;
-    const auto ncols = static_cast<std::size_t>(lastCol) + 1;
+// The second walk: the cells, in stream order, into a grid of the sheet's
+// extent. The first record to name a position keeps it.
+Failable<WorkSheet> sheetGrid(const WorkBook& workbook, const Sheet& sheet, SheetExtent e) {
+    using Kind = SheetRecord::Kind;
+    const auto nrows = static_cast<std::size_t>(e.lastRow) + 1;
+    const auto ncols = static_cast<std::size_t>(e.lastCol) + 1;
     WorkSheet ws;
-    ws.ws_rowcount = lastRow;
-    ws.ws_colcount = lastCol;
+    ws.ws_rowcount = e.lastRow;
+    ws.ws_colcount = e.lastCol;
     ws.ws_data.resize(nrows);
     for (std::vector<TableValue>& row : ws.ws_data) row.resize(ncols);  // blank cells
     std::vector<std::uint8_t> written(nrows * ncols, 0);
     auto put = [&](std::int64_t row, std::int64_t col, TableValue&& value) {
-        if (row < 0 || col < 0 || row > lastRow || col > lastCol) return;
+        if (row < 0 || col < 0 || row > e.lastRow || col > e.lastCol) return;
         const std::size_t at = static_cast<std::size_t>(row) * ncols + static_cast<std::size_t>(col);
         if (written[at]) return;
         written[at] = 1;
         ws.ws_data[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = std::move(value);
     };
-    Failable<Unit> cells = workBookScanSheet(workbook, sheet.sheet_filepos, [&](const SheetRecord& r) -> Failable<Unit> {
+    SVX_CHECK(workBookScanSheet(workbook, sheet.sheet_filepos, [&](const SheetRecord& r) -> Failable<Unit> {
         switch (r.kind) {
             case Kind::Cell: {
-                Failable<TableValue> value = cellValue(workbook, r.cellType, r.bytes, r.size);
-                if (value.isFail()) return Fail(value.error());
-                put(r.row, r.col, std::move(value).value());
+                SVX_TRY(TableValue value, cellValue(workbook, r.cellType, r.bytes, r.size, r.after));
+                put(r.row, r.col, std::move(value));
                 break;
             }
             case Kind::MulRk:
@@ -232,9 +157,30 @@ Failable<WorkSheet> xls_parseWorkSheetWithin(const WorkBook& workbook, const She
                 break;
         }
         return OK();
-    });
-    if (cells.isFail()) return Fail(cells.error());
+    }));
     return OK(std::move(ws));
+}
+
+}  // namespace
+
+Failable<WorkSheet> xls_parseWorkSheetWithin(const WorkBook& workbook, const Sheet& sheet, SheetBudget& budget) {
+    auto tooLarge = [&] {
+        const SheetBudget whole = xls_sheetBudget(workbook);
+        return fail("Workbook too large: its sheets would hold more than " + std::to_string(whole.cells) +
+                    " cells or read more than " + std::to_string(whole.bytes) + " bytes of records");
+    };
+    if (budget.bytes < 0) return tooLarge();
+    std::size_t walked = 0;
+    SVX_TRY(const SheetExtent e, sheetExtent(workbook, sheet, walked));
+    // This walk and the next, the records of nested substreams included.
+    budget.bytes -= 2 * static_cast<std::int64_t>(walked);
+    if (e.lastCol > maxColumnIndex)
+        return fail("Sheet too wide: highest column index " + std::to_string(e.lastCol) + " is above " +
+                    std::to_string(maxColumnIndex));
+    const std::int64_t cells = (e.lastRow + 1) * (e.lastCol + 1);
+    if (cells > budget.cells) return tooLarge();
+    budget.cells -= cells;
+    return sheetGrid(workbook, sheet, e);
 }
 
 }  // namespace svx

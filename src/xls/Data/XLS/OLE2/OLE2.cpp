@@ -112,12 +112,14 @@ Failable<ByteString> sectorRead(const OLE2& ole, std::int64_t id) {
         std::memcpy(padded.data(), buf.data() + position, static_cast<std::size_t>(length - position));
         return OK(ByteString(std::move(padded)));
     }
-    auto r = ole2_freadFrom(ole, position, lsector);
-    if (r.isFail())
-        return Fail(ErrorCause::StackInfo(
-            "sectorRead Error: failed to read sector " + std::to_string(id) + " loc=" + std::to_string(position),
-            r.error()));
-    return OK(std::move(r).value().second);
+    SVX_TRY(auto r, addStackInfoPrime(
+                        [&](const ErrorCause& e) {
+                            return ErrorCause::StackInfo("sectorRead Error: failed to read sector " + std::to_string(id) +
+                                                             " loc=" + std::to_string(position),
+                                                         e);
+                        },
+                        ole2_freadFrom(ole, position, lsector)));
+    return OK(std::move(r.second));
 }
 
 Failable<ByteString> readSSAT(const OLE2& ole, std::int64_t position, std::int64_t size) {
@@ -160,9 +162,8 @@ Failable<ByteString> readSectorStreamByIds(const OLE2& ole, const std::vector<st
         if (id == endOfChain)
             return Fail(ErrorCause::StackInfo("readSectorStreamByIds",
                                               ErrorCause::Unknown("unexpected end of sector stream")));
-        auto sector = sectorRead(ole, id);
-        if (sector.isFail()) return Fail(ErrorCause::StackInfo("readSectorStreamByIds", sector.error()));
-        out.insert(out.end(), sector.value().begin(), sector.value().end());
+        SVX_TRY(const ByteString sector, addStackInfo("readSectorStreamByIds", sectorRead(ole, id)));
+        out.insert(out.end(), sector.begin(), sector.end());
     }
     return OK(ByteString(std::move(out)));
 }

@@ -45,9 +45,8 @@ Failable<std::pair<OLE2Stream, T>> ole2_readPrime(const OLE2Stream& stream) {
     if (stream.ole2s_eof) return fail("ole2_read' Try to read from end of file");
     const std::int64_t length = stream.ole2s_buf.length();
     const std::int64_t from = std::clamp<std::int64_t>(stream.ole2s_pos, 0, length);
-    auto r = fromByteString<T>().run(stream.ole2s_buf.drop(static_cast<std::size_t>(from)));
-    if (r.isFail()) return Fail(ErrorCause::StackInfo("ole2_read'", r.error()));
-    T value = std::move(r).value().second;
+    SVX_TRY(auto r, addStackInfo("ole2_read'", fromByteString<T>().run(stream.ole2s_buf.drop(static_cast<std::size_t>(from)))));
+    T value = std::move(r.second);
     OLE2Stream next = stream;
     next.ole2s_pos = stream.ole2s_pos + byteCount(value);
     next.ole2s_eof = next.ole2s_pos >= length;

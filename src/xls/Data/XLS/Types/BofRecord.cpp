@@ -14,8 +14,8 @@ Failable<BofRecord> record(R r) {
 // A record built from a payload decoder's value; its rest is dropped.
 template <class T, class Make>
 Failable<BofRecord> viaDecoder(Parsed<T> decoded, Make make) {
-    if (decoded.isFail()) return Fail(decoded.error());
-    return record(make(std::move(decoded).value().second));
+    SVX_TRY(auto d, std::move(decoded));
+    return record(make(std::move(d.second)));
 }
 
 Failable<BofRecord> mulRecordFields(BofKind kind, std::int64_t size, ByteString payload) {
@@ -130,8 +130,8 @@ Failable<Unit> nextBofRecord(ByteString& stream, BofRecord& out) {
     // payload is a view handed to the payload decoder alone.
     if (stream.size() < 4) return Fail(PayloadReader::endOfBuffer());
     const std::uint8_t* s = stream.data();
-    const auto id = static_cast<WORD>(s[0] | (s[1] << 8));
-    const auto size = static_cast<WORD>(s[2] | (s[3] << 8));
+    const WORD id = le16(s);
+    const WORD size = le16(s + 2);
     if (stream.size() - 4 < size) return Fail(PayloadReader::endOfBuffer());
     const Bof header{bofTypeFromId(id), size};
 
@@ -144,14 +144,12 @@ Failable<Unit> nextBofRecord(ByteString& stream, BofRecord& out) {
         if (!cell) cell = &out.emplace<BofRecord_COL>();
         cell->size = size;
         cell->col.col_type = t;
-        cell->col.col_row = p[0] | (p[1] << 8);
-        cell->col.col_col = p[2] | (p[3] << 8);
-        cell->col.col_xf = static_cast<WORD>(p[4] | (p[5] << 8));
+        cell->col.col_row = le16(p);
+        cell->col.col_col = le16(p + 2);
+        cell->col.col_xf = le16(p + 4);
         cell->col.col_value = stream.slice(10, size - 6u);
     } else {
-        auto rec = decodePayload(header, stream.slice(4, size));
-        if (rec.isFail()) return Fail(rec.error());
-        out = std::move(rec).value();
+        SVX_TRY(out, decodePayload(header, stream.slice(4, size)));
     }
     stream = std::move(stream).drop(4 + static_cast<std::size_t>(size));
     return OK();
@@ -159,8 +157,7 @@ Failable<Unit> nextBofRecord(ByteString& stream, BofRecord& out) {
 
 Parsed<BofRecord> readBofRecord(ByteString input) {
     std::pair<ByteString, BofRecord> out(std::move(input), BofRecord_EOF{});
-    auto r = nextBofRecord(out.first, out.second);
-    if (r.isFail()) return Fail(r.error());
+    SVX_CHECK(nextBofRecord(out.first, out.second));
     return Parsed<BofRecord>::ok(std::move(out));
 }
 
@@ -180,9 +177,8 @@ std::vector<MulRkEntry> mulRkEntries(const BofRecord_MULRK& r) {
     for (std::size_t k = 0; k < groups; ++k, d += 6) {
         MulRkEntry e;
         e.col = r.firstCol + static_cast<std::int64_t>(k);
-        e.xf = static_cast<WORD>(d[0] | (d[1] << 8));
-        e.rk = static_cast<DWORD>(d[2]) | (static_cast<DWORD>(d[3]) << 8) | (static_cast<DWORD>(d[4]) << 16) |
-               (static_cast<DWORD>(d[5]) << 24);
+        e.xf = le16(d);
+        e.rk = le32(d + 2);
         entries.push_back(e);
     }
     return entries;

@@ -48,10 +48,8 @@ private:
             return 0;
         }
         const std::uint8_t* p = bytes_.data() + pos_;
-        std::uint32_t v = 0;
-        for (std::size_t i = n; i-- > 0;) v = (v << 8) | p[i];
         pos_ += n;
-        return v;
+        return n == 1 ? p[0] : n == 2 ? le16(p) : le32(p);
     }
 
     ByteString bytes_;

@@ -43,13 +43,13 @@ public:
     bool word(std::uint16_t& out) {
         if (piece_ < pieces_.size() && pieces_[piece_].size() - pos_ >= 2) {
             const std::uint8_t* d = pieces_[piece_].data() + pos_;
-            out = static_cast<std::uint16_t>(d[0] | (d[1] << 8));
+            out = le16(d);
             pos_ += 2;
             return true;
         }
-        std::uint8_t lo, hi;
-        if (!byte(lo) || !byte(hi)) return false;
-        out = static_cast<std::uint16_t>(lo | (hi << 8));
+        std::uint8_t two[2];
+        if (!byte(two[0]) || !byte(two[1])) return false;
+        out = le16(two);
         return true;
     }
     bool dword(std::uint32_t& out) {
@@ -100,7 +100,7 @@ public:
             const std::uint8_t* d = p.data() + pos_;
             if (wide) {
                 for (std::size_t i = 0; i < k; ++i)
-                    sink.unit(static_cast<std::uint16_t>(d[2 * i] | (d[2 * i + 1] << 8)));
+                    sink.unit(le16(d + 2 * i));
             } else {
                 sink.finish();  // a high surrogate before 8-bit characters is alone
                 appendLatin1(text, std::string_view(reinterpret_cast<const char*>(d), k));
@@ -128,6 +128,10 @@ private:
 };
 
 }  // namespace
+
+bool continuedCharacters(const std::vector<ByteString>& pieces, std::uint16_t count, bool wide, std::string& text) {
+    return PieceCursor(pieces).characters(count, wide, text);
+}
 
 namespace {
 

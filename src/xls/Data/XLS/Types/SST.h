@@ -69,6 +69,13 @@ SharedTexts parseSstTexts(const std::vector<ByteString>& pieces, std::int64_t ex
 
 // The table with its strings parsed and no pieces left; always OK.
 Failable<SST> parseSST(SST sst);
+
+// The `count` characters of one string that starts in the first piece (at
+// its first byte, `wide` telling the width) and may run on into the pieces
+// after it, each of which begins with an option byte giving the width of
+// the characters in it, as CONTINUE records carry a string on. False when
+// the pieces end first.
+bool continuedCharacters(const std::vector<ByteString>& pieces, std::uint16_t count, bool wide, std::string& text);
 // The strings parseSST would store; always OK.
 Failable<std::vector<std::string>> getSstStrings(const SST& sst);
 

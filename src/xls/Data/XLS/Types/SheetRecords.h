@@ -15,6 +15,7 @@
 
 #include "table/Control/Failable.h"
 #include "xls/Data/XLS/Types/WorkBook.h"
+#include "xls/Data/XLS/Types/Worksheet.h"
 
 namespace svx {
 
@@ -29,13 +30,10 @@ struct SheetRecord {
     const std::uint8_t* bytes = nullptr;  // Cell: col_value; MulRk, MulBlank: the payload after row and column
     std::size_t size = 0;
     std::size_t length = 0;  // the bytes the record takes in the stream, header included
+    FollowingRecords after;  // Cell: the stream after the record (a long text goes on there)
 };
 
 namespace detail {
-
-inline std::uint32_t sheetWord(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8;
-}
 
 // The reduced form of a decoded record.
 SheetRecord sheetRecordOf(const BofRecord& r);
@@ -71,17 +69,18 @@ Failable<Unit> workBookScanSheet(const WorkBook& workbook, std::int64_t position
     const ByteString stream = workBookDataFrom(workbook, position);
     const std::uint8_t* const base = stream.data();
     const std::size_t size = stream.size();
-    auto failWith = [](const ErrorCause& cause) { return Fail(ErrorCause::StackInfo("workBookWithBofStream", cause)); };
-    auto endOfBuffer = [&] { return failWith(ErrorCause::Unknown("Unexpected end of buffer")); };
+    auto endOfBuffer = [] {
+        return Fail(ErrorCause::StackInfo(detail::walkContext, ErrorCause::Unknown("Unexpected end of buffer")));
+    };
     std::size_t at = 0;
     detail::NestedSubstreams nesting;
     for (;;) {
         if (size - at < 4) return endOfBuffer();
-        const std::uint32_t id = detail::sheetWord(base + at);
-        const std::size_t len = detail::sheetWord(base + at + 2);
+        const std::uint32_t id = le16(base + at);
+        const std::size_t len = le16(base + at + 2);
         if (size - at - 4 < len) return endOfBuffer();
         const std::uint8_t* p = base + at + 4;
-        const bool skipped = nesting.skips(id == 0x0809, id == 0x000A);
+        const bool skipped = nesting.skips(id == 0x0809, id == 0x000A, p + len, size - at - 4 - len);
         SheetRecord rec;
         rec.length = 4 + len;
         ColType type;
@@ -91,43 +90,33 @@ Failable<Unit> workBookScanSheet(const WorkBook& workbook, std::int64_t position
             if (len < 6) return endOfBuffer();
             rec.kind = SheetRecord::Kind::Cell;
             rec.cellType = type;
-            rec.row = detail::sheetWord(p);
-            rec.col = detail::sheetWord(p + 2);
+            rec.row = le16(p);
+            rec.col = le16(p + 2);
             rec.bytes = p + 6;
             rec.size = len - 6;
+            rec.after = {p + len, size - at - 4 - len};
         } else if (id == 0x00BD || id == 0x00BE) {
             if (len < 4) return endOfBuffer();
             rec.kind = id == 0x00BD ? SheetRecord::Kind::MulRk : SheetRecord::Kind::MulBlank;
-            rec.row = detail::sheetWord(p);
-            rec.col = detail::sheetWord(p + 2);
+            rec.row = le16(p);
+            rec.col = le16(p + 2);
             rec.bytes = p + 4;
             rec.size = len - 4;
         } else if (id == 0x0208) {
             if (len < 16) return endOfBuffer();
             rec.kind = SheetRecord::Kind::Row;
-            rec.row = detail::sheetWord(p);
-            rec.col = detail::sheetWord(p + 4);
+            rec.row = le16(p);
+            rec.col = le16(p + 4);
         } else {
             // Every other record is judged by the typed record decoder.
-            Parsed<BofRecord> decoded = readBofRecord(stream.slice(at, 4 + len));
-            if (decoded.isFail()) return failWith(decoded.error());
-            const BofRecord& r = decoded.value().second;
-            rec = detail::sheetRecordOf(r);
+            // The views of the reduced record lie in the stream, which outlives it.
+            SVX_TRY(const auto decoded, addStackInfo(detail::walkContext, readBofRecord(stream.slice(at, 4 + len))));
+            rec = detail::sheetRecordOf(decoded.second);
             rec.length = 4 + len;
-            if (!skipped) {
-                Failable<Unit> s = visit(static_cast<const SheetRecord&>(rec));
-                if (s.isFail()) return failWith(s.error());
-                if (bofIsEof(r)) {
-                    if (walked) *walked = at + 4 + len;
-                    return OK();
-                }
-            }
-            at += 4 + len;
-            continue;
+            if (rec.kind == SheetRecord::Kind::Cell) rec.after = {p + len, size - at - 4 - len};
         }
         if (!skipped) {
-            Failable<Unit> s = visit(static_cast<const SheetRecord&>(rec));
-            if (s.isFail()) return failWith(s.error());
+            SVX_CHECK(addStackInfo(detail::walkContext, visit(static_cast<const SheetRecord&>(rec))));
             if (rec.kind == SheetRecord::Kind::Eof) {
                 if (walked) *walked = at + 4 + len;
                 return OK();

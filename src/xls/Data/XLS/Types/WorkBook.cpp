@@ -34,9 +34,8 @@ Failable<Unit> globalsStep(const BofRecord& r, GlobalsState& st) {
         wb.wb_formats[fm->format.format_index] = fm->format.format_string;
     } else if (const auto* xf = std::get_if<BofRecord_XF>(&r)) {
         // The layout depends on the BIFF version known at this point.
-        Parsed<Xf> x = wb.wb_is5ver ? readXf5(xf->payload) : readXf8(xf->payload);
-        if (x.isFail()) return Fail(x.error());
-        wb.wb_xfs.push_back(std::move(x).value().second);
+        SVX_TRY(auto x, wb.wb_is5ver ? readXf5(xf->payload) : readXf8(xf->payload));
+        wb.wb_xfs.push_back(std::move(x.second));
     } else if (const auto* sst = std::get_if<BofRecord_SST>(&r)) {
         wb.wb_sst = sst->sst;
         st.afterSst = true;
@@ -56,6 +55,22 @@ Failable<Unit> globalsStep(const BofRecord& r, GlobalsState& st) {
 }
 
 }  // namespace
+
+namespace detail {
+
+bool substreamsEnd(const std::uint8_t* after, std::size_t size, std::size_t depth) {
+    for (std::size_t at = 0; size - at >= 4;) {
+        const std::uint16_t id = le16(after + at);
+        const std::size_t len = le16(after + at + 2);
+        if (size - at - 4 < len) return false;
+        if (id == 0x0809) ++depth;
+        if (id == 0x000A && --depth == 0) return true;
+        at += 4 + len;
+    }
+    return false;
+}
+
+}  // namespace detail
 
 WorkBook emptyWorkbook(std::string charset, ByteString summary, ByteString docSummary, ByteString data) {
     WorkBook wb;
@@ -78,33 +93,29 @@ Failable<WorkBook> xls_parseWorkBook(const WorkBook& workbook) {
     GlobalsState st;
     st.book = workbook;
     st.book.wb_data = ByteString();  // the walk reads the caller's stream
-    Failable<Unit> walked =
-        workBookVisitBofStream(workbook, 0, [&](const BofRecord& r) { return globalsStep(r, st); });
-    if (walked.isFail()) return Fail(walked.error());
+    SVX_CHECK(workBookVisitBofStream(workbook, 0, [&](const BofRecord& r) { return globalsStep(r, st); }));
     WorkBook& wb = st.book;
-    Failable<SST> parsed = parseSST(std::move(wb.wb_sst));
-    if (parsed.isFail()) return Fail(parsed.error());
-    wb.wb_sst = std::move(parsed).value();
+    SVX_TRY(wb.wb_sst, parseSST(std::move(wb.wb_sst)));
     wb.wb_data = workbook.wb_data;
     return OK(std::move(wb));
 }
 
 Failable<std::vector<BofRecord>> workBookGetBofStream(const WorkBook& workbook, std::int64_t position) {
     std::vector<BofRecord> records;
-    Failable<Unit> walked = workBookVisitBofStream(workbook, position, [&](const BofRecord& r) -> Failable<Unit> {
-        records.push_back(r);
-        return OK();
-    });
-    if (walked.isFail()) return Fail(ErrorCause::StackInfo("workBookGetBofStream", walked.error()));
+    SVX_CHECK(addStackInfo("workBookGetBofStream",
+                           workBookVisitBofStream(workbook, position, [&](const BofRecord& r) -> Failable<Unit> {
+                               records.push_back(r);
+                               return OK();
+                           })));
     return OK(std::move(records));
 }
 
 Failable<std::vector<std::vector<BofRecord>>> xls_get_sheet_bof_records(const WorkBook& workbook) {
     std::vector<std::vector<BofRecord>> sheets;
     for (const Sheet& s : workbook.wb_sheets) {
-        Failable<std::vector<BofRecord>> records = workBookGetBofStream(workbook, s.sheet_filepos);
-        if (records.isFail()) return Fail(ErrorCause::StackInfo("xls_get_sheet_bof_records", records.error()));
-        sheets.push_back(std::move(records).value());
+        SVX_TRY(std::vector<BofRecord> records,
+                addStackInfo("xls_get_sheet_bof_records", workBookGetBofStream(workbook, s.sheet_filepos)));
+        sheets.push_back(std::move(records));
     }
     return OK(std::move(sheets));
 }

@@ -44,6 +44,14 @@ WorkBook emptyWorkbook(std::string charset, ByteString summary, ByteString docSu
 ByteString workBookDataFrom(const WorkBook& workbook, std::int64_t position);
 
 namespace detail {
+// The level that every failure of a record walk is wrapped in.
+inline const std::string walkContext = "workBookWithBofStream";
+
+// Whether the records from `after` on close `depth` open substreams (BOF
+// and EOF records counted) before the stream ends. Only the record headers
+// are read.
+bool substreamsEnd(const std::uint8_t* after, std::size_t size, std::size_t depth);
+
 // A substream (a worksheet, say) may embed another whole substream, BOF to
 // EOF, such as a chart placed on the sheet. Its NUMBER and LABEL records are
 // the chart's cached series at the chart's own positions, not cells of the
@@ -51,11 +59,21 @@ namespace detail {
 // order, skips() tells which records belong to such a nested substream. Only
 // a walk that begins at a BOF record has a substream to nest in; any other
 // walk ends at the first EOF record, whatever BOF records it meets.
+//
+// A nested substream that has no EOF of its own (a damaged chart) takes the
+// sheet's EOF for its own and the walk runs on through the next sheets into
+// the end of the stream. So at the first nested BOF the walk looks ahead
+// whether the nested and the outer substream both end; when they do not,
+// nothing is stepped over from that BOF on, and the walk ends at the first
+// EOF as a walk that knows nothing of nesting does. One look suffices: the
+// depths it counts are the ones the walk then meets.
 struct NestedSubstreams {
     bool first = true;
     bool opened = false;
+    bool looked = false;
     std::size_t depth = 0;
-    bool skips(bool isBof, bool isEof) {
+    // `after` and `size`: the stream bytes after the record.
+    bool skips(bool isBof, bool isEof, const std::uint8_t* after, std::size_t size) {
         if (first) {
             first = false;
             opened = isBof;
@@ -63,6 +81,13 @@ struct NestedSubstreams {
         }
         if (!opened) return false;
         if (isBof) {
+            if (!looked) {
+                looked = true;
+                if (!substreamsEnd(after, size, 2)) {
+                    opened = false;
+                    return false;
+                }
+            }
             ++depth;
             return true;
         }
@@ -85,11 +110,10 @@ Failable<Unit> workBookVisitBofStream(const WorkBook& workbook, std::int64_t pos
     BofRecord record;
     detail::NestedSubstreams nesting;
     for (;;) {
-        Failable<Unit> next = nextBofRecord(rest, record);
-        if (next.isFail()) return Fail(ErrorCause::StackInfo("workBookWithBofStream", next.error()));
-        if (nesting.skips(std::holds_alternative<BofRecord_BOF>(record), bofIsEof(record))) continue;
-        Failable<Unit> s = visit(static_cast<const BofRecord&>(record));
-        if (s.isFail()) return Fail(ErrorCause::StackInfo("workBookWithBofStream", s.error()));
+        SVX_CHECK(addStackInfo(detail::walkContext, nextBofRecord(rest, record)));
+        if (nesting.skips(std::holds_alternative<BofRecord_BOF>(record), bofIsEof(record), rest.data(), rest.size()))
+            continue;
+        SVX_CHECK(addStackInfo(detail::walkContext, visit(static_cast<const BofRecord&>(record))));
         if (bofIsEof(record)) return OK();
     }
 }
@@ -99,13 +123,10 @@ Failable<Unit> workBookVisitBofStream(const WorkBook& workbook, std::int64_t pos
 template <class S, class Step>
 Failable<S> workBookWithBofStream(const WorkBook& workbook, std::int64_t position, S initial, Step step) {
     S state = std::move(initial);
-    Failable<Unit> walked = workBookVisitBofStream(workbook, position, [&](const BofRecord& record) -> Failable<Unit> {
-        Failable<S> next = step(record, std::move(state));
-        if (next.isFail()) return Fail(next.error());
-        state = std::move(next).value();
+    SVX_CHECK(workBookVisitBofStream(workbook, position, [&](const BofRecord& record) -> Failable<Unit> {
+        SVX_TRY(state, step(record, std::move(state)));
         return OK();
-    });
-    if (walked.isFail()) return Fail(walked.error());
+    }));
     return Failable<S>::ok(std::move(state));
 }
 
@@ -129,9 +150,8 @@ auto withWorkBookData(const WorkBook& workbook, std::int64_t position, F&& f) {
 // `position` on, the rest dropped.
 template <class T>
 Failable<T> withWorkBookDataPrime(const WorkBook& workbook, std::int64_t position, const FBS<T>& parser) {
-    Parsed<T> r = parser.run(workBookDataFrom(workbook, position));
-    if (r.isFail()) return Fail(r.error());
-    return Failable<T>::ok(std::move(r).value().second);
+    SVX_TRY(auto r, parser.run(workBookDataFrom(workbook, position)));
+    return Failable<T>::ok(std::move(r.second));
 }
 
 }  // namespace svx

@@ -13,27 +13,53 @@ namespace {
 
 FailValue endOfBuffer() { return fail("Unexpected end of buffer"); }
 
-std::uint32_t le16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8; }
-std::uint32_t le32(const std::uint8_t* p) { return le16(p) | le16(p + 2) << 16; }
+// The payloads of the CONTINUE records at the front of `after`, behind the
+// first piece, until they hold `need` bytes or the run of them ends.
+std::vector<ByteString> continuedPieces(ByteString first, FollowingRecords after, std::size_t need) {
+    std::vector<ByteString> pieces{std::move(first)};
+    std::size_t have = pieces[0].size();
+    for (std::size_t at = 0; have < need && after.size - at >= 4;) {
+        const std::uint8_t* h = after.data + at;
+        const std::size_t len = le16(h + 2);
+        if (le16(h) != 0x003C || after.size - at - 4 < len) break;
+        // A view: the stream outlives the decoding of the cell.
+        pieces.emplace_back(nullptr, h + 4, len);
+        have += len;
+        at += 4 + len;
+    }
+    return pieces;
+}
+
+std::string_view chars(const std::uint8_t* p, std::size_t n) { return {reinterpret_cast<const char*>(p), n}; }
 
 // LABEL characters. BIFF8: count, option byte (bit 0: two bytes per
 // character), characters. BIFF5: count and that many bytes in the
 // workbook's code page (see decodeCodePageText: the CODEPAGE record decides,
-// Windows-1252 without one).
-Failable<TableValue> labelValue(const WorkBook& book, const std::uint8_t* v, std::size_t size) {
+// Windows-1252 without one). See FollowingRecords for a text longer than
+// its record.
+Failable<TableValue> labelValue(const WorkBook& book, const std::uint8_t* v, std::size_t size, FollowingRecords after) {
     if (size < 2) return endOfBuffer();
     const std::size_t n = le16(v);
     if (book.wb_is5ver) {
-        if (size - 2 < n) return endOfBuffer();
-        std::string_view bytes(reinterpret_cast<const char*>(v) + 2, n);
+        if (size - 2 >= n) return OK(TableValue::TString(decodeCodePageText(chars(v + 2, n), book.wb_codepage)));
+        std::string bytes;
+        for (const ByteString& piece : continuedPieces(ByteString(nullptr, v + 2, size - 2), after, n))
+            bytes.append(piece.view().substr(0, n - bytes.size()));
+        if (bytes.size() < n) return endOfBuffer();
         return OK(TableValue::TString(decodeCodePageText(bytes, book.wb_codepage)));
     }
     if (size < 3) return endOfBuffer();
     const bool wide = (v[2] & 0x01) != 0;
     const std::size_t need = wide ? 2 * n : n;
-    if (size - 3 < need) return endOfBuffer();
-    std::string_view bytes(reinterpret_cast<const char*>(v) + 3, need);
-    return OK(TableValue::TString(wide ? utf16leToUtf8(bytes) : latin1ToUtf8(bytes)));
+    if (size - 3 >= need) {
+        const std::string_view bytes = chars(v + 3, need);
+        return OK(TableValue::TString(wide ? utf16leToUtf8(bytes) : latin1ToUtf8(bytes)));
+    }
+    // A character takes at most two bytes, and each piece one option byte more.
+    std::string text;
+    const auto pieces = continuedPieces(ByteString(nullptr, v + 3, size - 3), after, 3 * n);
+    if (!continuedCharacters(pieces, static_cast<std::uint16_t>(n), wide, text)) return endOfBuffer();
+    return OK(TableValue::TString(std::move(text)));
 }
 
 }  // namespace
@@ -75,15 +101,15 @@ double numFromRk(std::uint32_t rk) {
     return d;
 }
 
-Failable<TableValue> cellValue(const WorkBook& book, ColType type, const std::uint8_t* v, std::size_t size) {
+Failable<TableValue> cellValue(const WorkBook& book, ColType type, const std::uint8_t* v, std::size_t size,
+                               FollowingRecords after) {
     switch (type) {
         case ColType::CtRK:
             if (size < 4) return endOfBuffer();
             return OK(TableValue::TReal(numFromRk(le32(v))));
         case ColType::CtNumber: {
             if (size < 8) return endOfBuffer();
-            const std::uint64_t bits = static_cast<std::uint64_t>(le32(v)) | static_cast<std::uint64_t>(le32(v + 4)) << 32;
-            return OK(TableValue::TReal(std::bit_cast<double>(bits)));
+            return OK(TableValue::TReal(std::bit_cast<double>(le64(v))));
         }
         case ColType::CtLabelSST: {
             std::uint64_t index;
@@ -102,7 +128,7 @@ Failable<TableValue> cellValue(const WorkBook& book, ColType type, const std::ui
         case ColType::CtBlank:
             return OK(TableValue::TBlank());
         case ColType::CtLabel:
-            return labelValue(book, v, size);
+            return labelValue(book, v, size, after);
         case ColType::CtFormula:
         case ColType::CtFormulaAlt:
             return OK(formulaCell());
@@ -115,9 +141,8 @@ Failable<TableValue> cellValue(const WorkBook& book, ColType type, const std::ui
 }
 
 Failable<PositionedCell> addCell(const WorkBook& book, const COL& cell) {
-    Failable<TableValue> value = cellValue(book, cell.col_type, cell.col_value.data(), cell.col_value.size());
-    if (value.isFail()) return Fail(value.error());
-    return OK(PositionedCell{cell.col_row, cell.col_col, std::move(value).value()});
+    SVX_TRY(TableValue value, cellValue(book, cell.col_type, cell.col_value.data(), cell.col_value.size()));
+    return OK(PositionedCell{cell.col_row, cell.col_col, std::move(value)});
 }
 
 }  // namespace svx

@@ -55,8 +55,19 @@ double numFromRk(std::uint32_t rk);
 // index beyond the table ("!?": "Out of bounds: <index>").
 Failable<PositionedCell> addCell(const WorkBook& book, const COL& cell);
 
+// The stream bytes after a cell record. A LABEL whose text is longer than
+// its record goes on in the CONTINUE records that follow it: in a BIFF5
+// workbook the next bytes of the text, in BIFF8 an option byte giving the
+// width of the characters, then characters (as shared strings go on).
+struct FollowingRecords {
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+};
+
 // The value part of addCell, on the value bytes of a cell record (those
-// after its row, column and format index).
-Failable<TableValue> cellValue(const WorkBook& book, ColType type, const std::uint8_t* bytes, std::size_t size);
+// after its row, column and format index). A text that runs past its record
+// and past the CONTINUE records after it fails ("Unexpected end of buffer").
+Failable<TableValue> cellValue(const WorkBook& book, ColType type, const std::uint8_t* bytes, std::size_t size,
+                               FollowingRecords after = {});
 
 }  // namespace svx

@@ -1,6 +1,7 @@
 #include "xls/Data/XLS/Types/XlsText.h"
 
 #include "table/Utf8.h"
+#include "xls/Data/XLS/ByteString.h"
 
 #include <cstring>
 
@@ -62,46 +63,6 @@ private:
     bool afterSO_ = false;
 };
 
-// Decodes one UTF-8 sequence at s[i]; invalid input gives U+FFFD and one byte.
-uint32_t nextCodePoint(std::string_view s, size_t& i) {
-    const auto b0 = static_cast<uint8_t>(s[i]);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    int len = 0;
-    uint32_t cp = 0;
-    uint32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (s.size() - i < static_cast<size_t>(len)) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (int k = 1; k < len; ++k) {
-        const auto b = static_cast<uint8_t>(s[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += len;
-    return cp;
-}
-
 }  // namespace
 
 std::string showByteLiteral(std::string_view bytes) {
@@ -113,7 +74,12 @@ std::string showByteLiteral(std::string_view bytes) {
 std::string showTextLiteral(std::string_view utf8) {
     LiteralWriter w;
     size_t i = 0;
-    while (i < utf8.size()) w.put(nextCodePoint(utf8, i));
+    while (i < utf8.size()) {
+        // A byte of no character shows as the replacement character.
+        const Utf8Char c = decodeUtf8(utf8, i);
+        w.put(c.valid() ? c.cp : 0xFFFD);
+        i += c.len;
+    }
     return w.finish();
 }
 
@@ -190,7 +156,7 @@ std::string utf16leToUtf8(std::string_view bytes) {
     out.reserve(bytes.size() / 2);
     Utf16ToUtf8 sink(out);
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        sink.unit(static_cast<uint16_t>(static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
+        sink.unit(le16(reinterpret_cast<const std::uint8_t*>(bytes.data()) + i));
     sink.finish();
     return out;
 }
