@@ -20,6 +20,9 @@ constexpr std::int64_t kProbe = 8;        // startle probe
 // it, in the unit of the key tables' onsets (seconds).
 constexpr double kWindow = 45.0;
 
+// The index of the current reference row while no row is one.
+constexpr std::size_t kNoReference = static_cast<std::size_t>(-1);
+
 const char* const kNoTable = "Es wurde keine Tabelle für die Eingabe angegeben.";
 
 TableFailure fileNotFound(const std::string& what) {
@@ -101,7 +104,7 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config) {
     for (const auto& e : entries)
         if (e.first.k_stimulus == kScriptStart) ++stimulusOne;
 
-    // Room for one record per pair, so that attaching never moves a row's records.
+    // Room for one record per pair: attaching needs no new allocation per row.
     const std::size_t pairs = later.size() + 1;
     auto firstRecord = [pairs](const Baseline& b, NonEdaRow r) {
         r.f_value.reserve(pairs);
@@ -244,7 +247,7 @@ Baseline correctFromReference(const std::vector<Baseline>& reference, Baseline b
 std::vector<NonEdaRow> correctBaselines(std::int64_t startleCode, std::vector<NonEdaRow> rows) {
     // The reference is a row already emitted; its names and baselines, the
     // only fields a correction reads, are those it entered with.
-    std::optional<std::size_t> ref;
+    std::size_t ref = kNoReference;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         NonEdaRow& r = rows[i];
         if (hasPhase(r, 1)) {
@@ -255,26 +258,26 @@ std::vector<NonEdaRow> correctBaselines(std::int64_t startleCode, std::vector<No
             continue;  // another phase-1 row keeps the reference
         }
         if (!hasPhase(r, 2)) {
-            ref.reset();
+            ref = kNoReference;
             continue;
         }
-        if (!ref) continue;
-        const NonEdaRow& reference = rows[*ref];
+        if (ref == kNoReference) continue;
+        const NonEdaRow& reference = rows[ref];
         // Taken in this order and never made absolute; an onset that is not
         // a number gives no difference inside the window.
         const double difference = f_time(r) - f_time(reference);
         if (!sameScript(r, reference) || !(difference <= kWindow)) {
-            ref.reset();
+            ref = kNoReference;
         } else if (hasStartle(r, startleCode)) {
             fillFrom(reference.f_value, r);
-            ref.reset();
+            ref = kNoReference;
         }
     }
     return rows;
 }
 
 std::vector<NonEdaRow> correctFromStimulusOne(std::vector<NonEdaRow> rows) {
-    std::optional<std::size_t> ref;
+    std::size_t ref = kNoReference;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         NonEdaRow& r = rows[i];
         if (hasPhase(r, 1)) {
@@ -283,14 +286,14 @@ std::vector<NonEdaRow> correctFromStimulusOne(std::vector<NonEdaRow> rows) {
         }
         if (!hasPhase(r, 2)) {
             fillOwn(r);
-            ref.reset();
+            ref = kNoReference;
             continue;
         }
-        if (!hasStartle(r, kProbe) || !ref) continue;
-        if (sameScript(r, rows[*ref]))
-            fillFrom(rows[*ref].f_value, r);
+        if (!hasStartle(r, kProbe) || ref == kNoReference) continue;
+        if (sameScript(r, rows[ref]))
+            fillFrom(rows[ref].f_value, r);
         else
-            ref.reset();
+            ref = kNoReference;
     }
     return rows;
 }

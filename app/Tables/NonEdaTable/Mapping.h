@@ -9,6 +9,7 @@
 // No pair of the first table is lost this way, whatever its onset.
 
 #include <cstddef>
+#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -42,16 +43,40 @@ public:
     // no such row.
     template <class F>
     void modify(const Key& k, F&& f) {
-        const auto it = findKey(index_, k);
+        // A further table usually lists its events in the first table's
+        // order: the key after the last one found is tried before a search.
+        auto it = index_.end();
+        if (last_.valid) {
+            const auto next = std::next(last_.at);
+            if (next != index_.end() && next->first == k) it = next;
+        }
+        if (it == index_.end()) it = findKey(index_, k);
         if (it == index_.end()) return;
+        last_.at = it;
+        last_.valid = true;
         NonEdaRow& r = entries_[it->second];
         r = std::forward<F>(f)(std::move(r));
     }
 
 private:
+    using Index = std::map<Key, std::size_t>;
+    // The entry the last `modify` found. Copying or moving a map forgets it,
+    // so it never points into another map.
+    struct LastFound {
+        Index::iterator at{};
+        bool valid = false;
+        LastFound() = default;
+        LastFound(const LastFound&) {}
+        LastFound& operator=(const LastFound&) {
+            valid = false;
+            return *this;
+        }
+    };
+
     std::vector<NonEdaRow> entries_;
-    std::map<Key, std::size_t> index_;  // keys with a numeric onset -> entry
-    std::vector<std::size_t> order_;    // entry of each pair of the first table
+    Index index_;                     // keys with a numeric onset -> entry
+    std::vector<std::size_t> order_;  // entry of each pair of the first table
+    LastFound last_;
 };
 
 // The row map of the first measure table: for each pair (k, v), in order,

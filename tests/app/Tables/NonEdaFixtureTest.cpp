@@ -350,6 +350,55 @@ TEST(NonEdaLoading, ScriptCountIsCheckedAgainstTheCodeOneRows) {
               "Die Anzahl der Skripte (2) passt nicht zur Anzahl der Zeilen f\u00fcr Stimulus 1 (0)");
 }
 
+TEST(NonEdaLoading, ARepeatedBaseEventGivesTwoEqualRowsAndCountsTwice) {
+    // keys-repeated-event.xls lists (1, 10.0) twice, with the baselines 4.5
+    // and 5.5, and (2, 60.0); the EKG and Zyg tables of VP07 hold both events
+    TableConfig c = requiredGiven();
+    c.tc_table_pairs[0].tp_file1 = kSubjects + "variants/keys-repeated-event.xls";
+    c.tc_table_pairs[0].tp_file2 = kSubjects + "variants/keys-repeated-event.xls";
+    const auto noScripts = loadNonEdaTables(c);
+    ASSERT_TRUE(noScripts.isOk());
+    const auto& rows = noScripts.value().ft_rows;
+    ASSERT_EQ(rows.size(), 3u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(f_time(rows[i]), 10.0);
+        ASSERT_EQ(rows[i].f_value.size(), 3u);
+        EXPECT_EQ(rows[i].f_value[2].bl_name, "Sta");
+        EXPECT_EQ(rows[i].f_value[2].bl_baseline, 5.5);  // the later listing
+        EXPECT_EQ(rows[i].f_value[2].bl_values, (std::vector<std::optional<double>>{5.5, std::nullopt}));
+        EXPECT_EQ(rows[i].f_value[1].bl_name, "EKG");
+    }
+    EXPECT_EQ(f_stimulus(rows[2]), 2);
+
+    // two code-1 rows: two scripts, one each
+    c.tc_script = {"A", "B"};
+    const auto withScripts = loadNonEdaTables(c);
+    ASSERT_TRUE(withScripts.isOk()) << withScripts.error().message();
+    EXPECT_EQ(withScripts.value().ft_rows[0].f_script, "A");
+    EXPECT_EQ(withScripts.value().ft_rows[1].f_script, "B");
+    c.tc_script = {"A"};
+    const auto one = loadNonEdaTables(c);
+    ASSERT_TRUE(one.isError());
+    EXPECT_EQ(one.error().message(),
+              "Die Anzahl der Skripte (1) passt nicht zur Anzahl der Zeilen f\u00fcr Stimulus 1 (2)");
+}
+
+TEST(NonEdaLoading, AValuesTableMatchingNoBaseKeyAddsNothing) {
+    // VP09's events lie at other onsets than VP07's: as VP07's Scl pair they
+    // match no row, and no row is added
+    TableConfig c = requiredGiven();
+    for (TablePair& p : c.tc_table_pairs) {
+        if (p.tp_name != "Scl") continue;
+        p.tp_file1 = kSubjects + "VP09/VP09_Zygo1.xls";
+        p.tp_file2 = kSubjects + "VP09/VP09_Zygo2.xls";
+    }
+    const auto r = loadNonEdaTables(c);
+    ASSERT_TRUE(r.isOk());
+    ASSERT_EQ(r.value().ft_rows.size(), 20u);
+    for (const NonEdaRow& row : r.value().ft_rows)
+        for (const Baseline& b : row.f_value) EXPECT_NE(b.bl_name, "Scl");
+}
+
 TEST(NonEdaLoading, AMissingOrBrokenWorkbookIsRaisedNotReturned) {
     TableConfig missing = requiredGiven();
     missing.tc_table_pairs[1].tp_file2 = kSubjects + "VP07/no-such-file.xls";

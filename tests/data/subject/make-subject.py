@@ -391,6 +391,23 @@ def write_variants():
         f.write(data[:1536])
 
 
+def write_nonedata_variants():
+    # One event listed twice (the same code and onset) with two baselines;
+    # used as base and values table.
+    write_rows(["variants", "keys-repeated-event.xls"], [
+        ["Startle - Baseline (VP07)"],
+        [],
+        ["Stimulus 1"],
+        ["Onset (s)", "Baseline (" + MICRO + "V)"],
+        [10.0, 4.5],
+        [10.0, 5.5],
+        [],
+        ["Stimulus 2"],
+        ["Onset (s)", "Baseline (" + MICRO + "V)"],
+        [60.0, 3.25],
+    ])
+
+
 def write_vp13():
     for name, seed in (("Sta", 1301), ("EKG", 1302), ("Zyg", 1303), ("Scl", 1304)):
         write_pair("VP13", "VP13", name, EVENTS_VP13, seed)
@@ -415,6 +432,7 @@ def main():
     write_eda("VP09", "VP09", EVENTS_VP09, 900)
     write_variants()
     write_vp13()
+    write_nonedata_variants()
 
 
 if __name__ == "__main__":

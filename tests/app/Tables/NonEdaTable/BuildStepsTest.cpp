@@ -189,6 +189,13 @@ std::vector<std::optional<double>> corrected(const std::vector<NonEdaRow>& rows)
 
 std::optional<double> from(int i) { return 100.0 + i; }
 
+// Rows made by rowsOf and the corrected baseline each must end with.
+struct CorrectionCase {
+    const char* what;
+    std::vector<Spec> rows;
+    std::vector<std::optional<double>> expected;
+};
+
 TEST(NonEdaWindow, WorkedExampleOfBothRuns) {
     const OptText a = "first", b = "second";
     const auto rows = rowsOf({
@@ -220,12 +227,7 @@ TEST(NonEdaWindow, WorkedExampleOfBothRuns) {
 
 TEST(NonEdaWindow, EdgesOfTheWindowAndOfTheReference) {
     const OptText s = "S", t = "s";
-    struct Case {
-        const char* what;
-        std::vector<Spec> rows;
-        std::vector<std::optional<double>> expected;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<CorrectionCase> cases = {
         {"same onset", {{10.0, 1, 0, s}, {10.0, 2, 0, s}}, {from(0), from(0)}},
         {"exactly 45.0", {{10.0, 1, 0, s}, {55.0, 2, 0, s}}, {from(0), from(0)}},
         {"just over 45.0", {{10.0, 1, 0, s}, {55.000001, 2, 0, s}}, {from(0), kNone}},
@@ -258,7 +260,7 @@ TEST(NonEdaWindow, EdgesOfTheWindowAndOfTheReference) {
          {from(0), kNone, kNone}},
         {"no reference yet", {{10.0, 2, 0, s}, {20.0, 1, 0, s}}, {kNone, from(1)}},
     };
-    for (const Case& c : cases) EXPECT_EQ(corrected(correctBaselines(0, rowsOf(c.rows))), c.expected) << c.what;
+    for (const CorrectionCase& c : cases) EXPECT_EQ(corrected(correctBaselines(0, rowsOf(c.rows))), c.expected) << c.what;
     EXPECT_TRUE(correctBaselines(0, {}).empty());
 }
 
@@ -306,12 +308,7 @@ TEST(NonEdaStimulusOne, WorkedExample) {
 
 TEST(NonEdaStimulusOne, ScriptsAndReferences) {
     const OptText s = "S", t = "T";
-    struct Case {
-        const char* what;
-        std::vector<Spec> rows;
-        std::vector<std::optional<double>> expected;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<CorrectionCase> cases = {
         {"nearest reference", {{1.0, 1, 0, s}, {2.0, 1, 0, s}, {3.0, 2, 8, s}}, {kNone, kNone, from(1)}},
         {"both scripts absent", {{1.0, 1, 0, kNone}, {2.0, 2, 8, kNone}}, {kNone, from(0)}},
         {"another script ends it", {{1.0, 1, 0, s}, {2.0, 2, 8, t}, {3.0, 2, 8, s}}, {kNone, kNone, kNone}},
@@ -323,7 +320,7 @@ TEST(NonEdaStimulusOne, ScriptsAndReferences) {
         {"one outside row", {{1.0, kNone, kNone, kNone}}, {from(0)}},
         {"reference last", {{1.0, 1, 0, s}}, {kNone}},
     };
-    for (const Case& c : cases) EXPECT_EQ(corrected(correctFromStimulusOne(rowsOf(c.rows))), c.expected) << c.what;
+    for (const CorrectionCase& c : cases) EXPECT_EQ(corrected(correctFromStimulusOne(rowsOf(c.rows))), c.expected) << c.what;
 
     // a value the windowed passes set stays
     auto kept = rowsOf({{1.0, 1, 0, s}, {2.0, 2, 8, s}, {3.0, 5, 0, s}});
