@@ -1,8 +1,8 @@
 #include "Tables/PostProcessMean.h"
 
 #include <algorithm>
-#include <unordered_map>
 
+#include "Data/ArrayTable.h"
 #include "Tables/LoadByExt.h"
 #include "table/Data/NumberText.h"
 #include "table/Data/Table/CSV.h"
@@ -25,16 +25,83 @@ std::vector<Updater> withBaseLine(const std::string& measure, const std::string&
             BLCorrection{measure + "_Neu_BLkorr", measure, base + "_Neu"}};
 }
 
+namespace detail {
+
+namespace {
+
+// A text of the plain form "-"? digits ("," or "." digits)?, with at most 19
+// digits in all: its digits as one integer and the number of digits after
+// the point.
+struct PlainNumber {
+    bool negative = false;
+    std::uint64_t digits = 0;
+    int fraction = 0;
+    bool point = false;
+};
+
+std::optional<PlainNumber> plainNumber(std::string_view t) {
+    PlainNumber n;
+    size_t i = 0;
+    if (i < t.size() && t[i] == '-') {
+        n.negative = true;
+        ++i;
+    }
+    int count = 0;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > 19) return std::nullopt;
+            n.digits = n.digits * 10 + static_cast<std::uint64_t>(c - '0');
+            if (n.point) ++n.fraction;
+        } else if ((c == ',' || c == '.') && !n.point && count > 0) {
+            n.point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || (n.point && n.fraction == 0)) return std::nullopt;
+    return n;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> readKeyInteger(const TableValue& v) {
+    if (v.isString()) {
+        if (const auto n = plainNumber(v.text()); n && !n->point) {
+            constexpr std::uint64_t kMax = 9223372036854775807u;
+            if (!n->negative && n->digits <= kMax) return static_cast<std::int64_t>(n->digits);
+            if (n->negative && n->digits <= kMax) return -static_cast<std::int64_t>(n->digits);
+        }
+    }
+    return fromTableValue<std::int64_t>(v);
+}
+
+std::optional<double> readMeanValue(const TableValue& v) {
+    if (v.isString()) {
+        // Digits of at most 2^53 divided by an exact power of ten are rounded
+        // once, correctly: the nearest double, as the general reader gives.
+        static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if (const auto n = plainNumber(v.text()); n && n->digits <= (std::uint64_t{1} << 53)) {
+            const double x = static_cast<double>(n->digits) / kPow10[n->fraction];
+            return n->negative ? -x : x;
+        }
+    }
+    return fromTableValue<double>(v);
+}
+
+}  // namespace detail
+
 namespace {
 
 // The key of the cells of the four key columns, in their column order.
 std::optional<MeanKey> keyOfCells(const TableValue& startle, const TableValue& phase, const TableValue& block,
                                   const TableValue& skript) {
-    const auto s = fromTableValue<std::int64_t>(startle);
+    const auto s = detail::readKeyInteger(startle);
     if (!s) return std::nullopt;
-    const auto p = fromTableValue<std::int64_t>(phase);
+    const auto p = detail::readKeyInteger(phase);
     if (!p) return std::nullopt;
-    const auto b = fromTableValue<std::int64_t>(block);
+    const auto b = detail::readKeyInteger(block);
     if (!b) return std::nullopt;
     return MeanKey{*s, *p, show(skript), *b};
 }
@@ -54,7 +121,7 @@ std::optional<std::pair<MeanKey, TableRow>> rowToMeanKey(const TableRow& row) {
 std::optional<TA> directValue(const TableRow& row) {
     auto kr = rowToMeanKey(row);
     if (!kr || kr->second.empty()) return std::nullopt;
-    const auto v = fromTableValue<double>(kr->second[0]);
+    const auto v = detail::readMeanValue(kr->second[0]);
     if (!v) return std::nullopt;
     return TA{std::move(kr->first), *v};
 }
@@ -62,8 +129,8 @@ std::optional<TA> directValue(const TableRow& row) {
 std::optional<TA> diffValue(const TableRow& row) {
     auto kr = rowToMeanKey(row);
     if (!kr || kr->second.size() < 2) return std::nullopt;
-    const auto a = fromTableValue<double>(kr->second[0]);
-    const auto b = fromTableValue<double>(kr->second[1]);
+    const auto a = detail::readMeanValue(kr->second[0]);
+    const auto b = detail::readMeanValue(kr->second[1]);
     if (!a || !b) return std::nullopt;
     return TA{std::move(kr->first), *a - *b};
 }
@@ -195,16 +262,34 @@ std::string longLineColumnName(const std::string& name, const MeanKey& key) {
            integerText(key.mk_block) + "_" + key.mk_skript;
 }
 
-std::string pbdText(const ArrayTable& table) {
-    const auto c = atColIndex(table, "Pbd");
+namespace {
+
+// The cell of a data row at a column; blank where the row ends.
+const TableValue& cellAt(const TableRow& row, std::int64_t c) {
+    static const TableValue blank;
+    return static_cast<size_t>(c) < row.size() ? row[static_cast<size_t>(c)] : blank;
+}
+
+// The positions of the names among the headings of the table's first row
+// (leftmost match, exact text); none as soon as one is missing or the table
+// has no row.
+std::optional<std::vector<std::int64_t>> headingIndices(const Table& table, const std::vector<std::string>& names) {
+    if (table.empty()) return std::nullopt;
+    return atColIndices(*atFromTable(Table{table.front()}), names);
+}
+
+}  // namespace
+
+std::string pbdText(const Table& table) {
+    const auto c = headingIndices(table, {"Pbd"});
     if (!c) return std::string();
-    const auto cells = atGetCol(table, *c);
-    if (!cells) return std::string();
-    return firstCellText(*cells).value_or(std::string());
+    std::vector<TableValue> cells;
+    for (size_t r = 1; r < table.size(); ++r) cells.push_back(cellAt(table[r], c->front()));
+    return firstCellText(cells).value_or(std::string());
 }
 
 std::string longLineText(const std::vector<MeanKey>& keys, const std::vector<MeanColumnResult>& columns,
-                         const ArrayTable& table) {
+                         const Table& table) {
     TableRow heading{TableValue::TString("Pbd")};
     TableRow values{TableValue::TString(pbdText(table))};
     for (const auto& c : columns) {
@@ -226,96 +311,105 @@ FailValue keyColumnFailure() {
     return Fail(ErrorCause::InvalidData("Spalten [" + implode<std::string>(",", quoted) + "] nicht gefunden"));
 }
 
-// The numbers of one column for the rows that have a key, read once and
-// shared by every catalogue entry that reads the column.
+// The numbers of one column for the rows that have a key.
 struct ColumnValues {
     std::vector<double> value;
-    std::vector<bool> present;
+    std::vector<std::uint8_t> present;
 };
 
 }  // namespace
 
 Failable<MeansResult> computeMeans(const Table& table) {
-    auto array = atFromTable(table);
-    if (!array) return keyColumnFailure();
-    const auto keyCols = atColIndices(*array, meanKeyColumns);
+    const auto keyCols = headingIndices(table, meanKeyColumns);
     if (!keyCols) return keyColumnFailure();
-    const ArrayTable& at = *array;
-    const std::int64_t nRows = at.at_nRows;
     const auto& kc = *keyCols;
+    const size_t nRows = table.size() - 1;
+    auto dataRow = [&table](size_t r) -> const TableRow& { return table[r + 1]; };
 
     // Every row's key is read once: the key cells are the same for every
     // catalogue entry, so this is the key each entry's row function reads.
-    std::vector<std::optional<MeanKey>> rowKeys(static_cast<size_t>(nRows));
-    for (std::int64_t r = 0; r < nRows; ++r)
-        rowKeys[r] = keyOfCells(at.at_data.at(r, kc[0]), at.at_data.at(r, kc[1]), at.at_data.at(r, kc[2]),
-                                at.at_data.at(r, kc[3]));
+    // The distinct keys in ascending order, and every row as the index of
+    // its key in that order (-1 for a row without a key).
+    std::map<MeanKey, std::int32_t> keyIndex;
+    std::vector<std::int32_t*> rowSlot(nRows, nullptr);
+    for (size_t r = 0; r < nRows; ++r) {
+        const TableRow& row = dataRow(r);
+        if (auto k = keyOfCells(cellAt(row, kc[0]), cellAt(row, kc[1]), cellAt(row, kc[2]), cellAt(row, kc[3])))
+            rowSlot[r] = &keyIndex.try_emplace(std::move(*k), 0).first->second;
+    }
+    std::vector<MeanKey> keys;
+    keys.reserve(keyIndex.size());
+    for (auto& [k, index] : keyIndex) {
+        index = static_cast<std::int32_t>(keys.size());
+        keys.push_back(k);
+    }
+    std::vector<std::int32_t> rowKey(nRows, -1);
+    for (size_t r = 0; r < nRows; ++r)
+        if (rowSlot[r]) rowKey[r] = *rowSlot[r];
+    rowSlot = {};
 
-    std::vector<MeanKey> keys = justToList(rowKeys);
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-
-    // Rows as indices into the sorted key list; -1 for a row without a key.
-    std::vector<std::int32_t> rowKey(static_cast<size_t>(nRows), -1);
-    for (std::int64_t r = 0; r < nRows; ++r)
-        if (rowKeys[r])
-            rowKey[r] = static_cast<std::int32_t>(std::lower_bound(keys.begin(), keys.end(), *rowKeys[r]) - keys.begin());
-    rowKeys.clear();
-    rowKeys.shrink_to_fit();
-
-    // The entries the table can serve, with their input columns.
-    std::vector<std::pair<const MeanColumn*, std::vector<std::int64_t>>> served;
-    std::unordered_map<std::int64_t, size_t> lastUse;
+    // The entries the table can serve, each with the slots of its input
+    // columns among the columns read.
+    std::vector<std::int64_t> readColumns;
+    std::vector<std::pair<const MeanColumn*, std::vector<size_t>>> served;
     for (const MeanColumn& mc : meanColumns()) {
-        auto cols = atColIndices(at, mc.mc_inputs);
+        const auto cols = headingIndices(table, mc.mc_inputs);
         if (!cols) continue;
-        for (std::int64_t c : *cols) lastUse[c] = served.size();
-        served.emplace_back(&mc, std::move(*cols));
+        std::vector<size_t> slots;
+        for (std::int64_t c : *cols) {
+            auto at = std::find(readColumns.begin(), readColumns.end(), c);
+            slots.push_back(static_cast<size_t>(at - readColumns.begin()));
+            if (at == readColumns.end()) readColumns.push_back(c);
+        }
+        served.emplace_back(&mc, std::move(slots));
     }
 
-    std::unordered_map<std::int64_t, ColumnValues> cache;
-    auto valuesOf = [&](std::int64_t c) -> const ColumnValues& {
-        auto it = cache.find(c);
-        if (it != cache.end()) return it->second;
-        ColumnValues cv{std::vector<double>(static_cast<size_t>(nRows)), std::vector<bool>(static_cast<size_t>(nRows))};
-        for (std::int64_t r = 0; r < nRows; ++r) {
-            if (rowKey[r] < 0) continue;
-            if (auto v = fromTableValue<double>(at.at_data.at(r, c))) {
-                cv.value[r] = *v;
-                cv.present[r] = true;
+    // Every input cell of a row with a key is read once, row by row, and
+    // shared by every entry that reads its column.
+    std::vector<ColumnValues> values(readColumns.size(),
+                                     ColumnValues{std::vector<double>(nRows), std::vector<std::uint8_t>(nRows)});
+    // Rows are taken in blocks that stay in the cache while each column's
+    // cells of the block are read.
+    constexpr size_t kBlock = 256;
+    for (size_t r0 = 0; r0 < nRows; r0 += kBlock) {
+        const size_t r1 = std::min(nRows, r0 + kBlock);
+        for (size_t j = 0; j < readColumns.size(); ++j) {
+            ColumnValues& out = values[j];
+            for (size_t r = r0; r < r1; ++r) {
+                if (rowKey[r] < 0) continue;
+                if (auto v = detail::readMeanValue(cellAt(dataRow(r), readColumns[j]))) {
+                    out.value[r] = *v;
+                    out.present[r] = 1;
+                }
             }
         }
-        return cache.emplace(c, std::move(cv)).first->second;
-    };
+    }
 
     std::vector<MeanColumnResult> columns;
-    for (size_t e = 0; e < served.size(); ++e) {
-        const auto& [mc, cols] = served[e];
+    for (const auto& [mc, slots] : served) {
         // Folded in row order into one running Mean per key: a plain mean
         // takes the input's number, a difference the first minus the second.
         std::vector<Mean> acc(keys.size());
-        const ColumnValues& a = valuesOf(cols[0]);
-        const ColumnValues* b = cols.size() > 1 ? &valuesOf(cols[1]) : nullptr;
-        for (std::int64_t r = 0; r < nRows; ++r) {
+        const ColumnValues& a = values[slots[0]];
+        const ColumnValues* b = slots.size() > 1 ? &values[slots[1]] : nullptr;
+        for (size_t r = 0; r < nRows; ++r) {
             if (rowKey[r] < 0 || !a.present[r]) continue;
             if (b && !b->present[r]) continue;
-            foldValue(acc[rowKey[r]], b ? a.value[r] - b->value[r] : a.value[r]);
+            foldValue(acc[static_cast<size_t>(rowKey[r])], b ? a.value[r] - b->value[r] : a.value[r]);
         }
         MeansMap means;
         for (size_t k = 0; k < keys.size(); ++k)
             if (acc[k].mean_count > 0) means.emplace_hint(means.end(), keys[k], acc[k]);
         columns.emplace_back(mc->mc_name, std::move(means));
-        for (std::int64_t c : cols)
-            if (lastUse[c] == e) cache.erase(c);
     }
-    return OK(MeansResult{std::move(*array), std::move(keys), std::move(columns)});
+    return OK(MeansResult{std::move(keys), std::move(columns)});
 }
 
 Failable<Unit> ppHandCoded(const std::string& path, const PostProcessConfig& config) {
     SVX_TRY(Table table, loadByExt(path));
     SVX_TRY(MeansResult r, computeMeans(table));
     writeTextFile(config.ppc_fileOutAll, meansTableText(table, r.columns, r.keys));
-    writeTextFile(config.ppc_fileOutLongLine, longLineText(r.keys, r.columns, r.array));
+    writeTextFile(config.ppc_fileOutLongLine, longLineText(r.keys, r.columns, table));
     return OK();
 }
 

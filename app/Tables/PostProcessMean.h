@@ -16,7 +16,6 @@
 #include <variant>
 #include <vector>
 
-#include "Data/ArrayTable.h"
 #include "Data/Mean.h"
 #include "table/Control/Failable.h"
 #include "table/Data/Table.h"
@@ -85,6 +84,14 @@ std::optional<TA> directValue(const TableRow& row);
 // The key and the fifth cell minus the sixth.
 std::optional<TA> diffValue(const TableRow& row);
 
+namespace detail {
+// The integer and number readings of cells (fromTableValue), with a short
+// way for the plain forms of lab tables ("-12", "-123,4567") that gives the
+// same values without the general readers' lists and copies.
+std::optional<std::int64_t> readKeyInteger(const TableValue& v);
+std::optional<double> readMeanValue(const TableValue& v);
+}  // namespace detail
+
 // ---- catalogue and folding --------------------------------------------------------
 
 struct MeanColumn {
@@ -123,11 +130,13 @@ std::string meansTableText(const Table& table, const std::vector<MeanColumnResul
                            const std::vector<MeanKey>& keys);
 // <name>_Phase<p>_Startle<s>_Block<b>_<script>
 std::string longLineColumnName(const std::string& name, const MeanKey& key);
-// The first non-empty cell text of the leftmost "Pbd" column, or "".
-std::string pbdText(const ArrayTable& table);
+// The first non-empty cell text of the leftmost "Pbd" column, or "". The
+// table is the loaded one: headings in its first row, rows shorter than the
+// heading read as blank where they end.
+std::string pbdText(const Table& table);
 // The heading line and the value line of the one-line file.
 std::string longLineText(const std::vector<MeanKey>& keys, const std::vector<MeanColumnResult>& columns,
-                         const ArrayTable& table);
+                         const Table& table);
 
 // ---- the computation ---------------------------------------------------------------
 
@@ -137,9 +146,10 @@ std::string longLineText(const std::vector<MeanKey>& keys, const std::vector<Mea
 Failable<Unit> ppHandCoded(const std::string& path, const PostProcessConfig& config);
 
 // The sorted distinct keys and the mean columns of a loaded table, or the
-// key-column failure.
+// key-column failure. Headings are the texts of the first row's cells, and a
+// data row shorter than the heading reads as blank where it ends; the cells
+// are read where they are, without a copy of the table.
 struct MeansResult {
-    ArrayTable array;
     std::vector<MeanKey> keys;
     std::vector<MeanColumnResult> columns;
 };
