@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Actions/AutoFill.h"
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 
 using namespace svx;
 using svx::test::TempDir;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Actions/BatchFiles.h"
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 #include "table/FileSystem.h"
 
 using namespace svx;

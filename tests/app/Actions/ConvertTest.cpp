@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Actions/Convert.h"
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 #include "Tables/Script.h"
 #include "table/FileSystem.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Actions/InputFiles.h"
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 
 using namespace svx;
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Actions/MergeTables.h"
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 #include "table/Data/Table/CSV.h"
 #include "table/FileSystem.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 
 namespace svx {
 namespace {

@@ -11,7 +11,7 @@
 #include <stdexcept>
 
 #include "Harness.h"
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 
 namespace svx {
 namespace {

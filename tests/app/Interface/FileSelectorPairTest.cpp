@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Harness.h"
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 
 namespace svx {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "Harness.h"
 #include "Interface/Boundary.h"
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 
 namespace svx {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Tables/Baseline.h"
-#include "TempDir.h"
-#include "app/Tables/CellBuilders.h"
-#include "app/Tables/WorkbookFile.h"
+#include "testsupport/TempDir.h"
+#include "testsupport/CellBuilders.h"
+#include "WorkbookFile.h"
 #include "table/FileSystem.h"
 
 using namespace svx;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Tables/EDA.h"
-#include "TempDir.h"
-#include "app/Tables/CellBuilders.h"
-#include "app/Tables/WorkbookFile.h"
+#include "testsupport/TempDir.h"
+#include "testsupport/CellBuilders.h"
+#include "WorkbookFile.h"
 #include "table/Data/Table/CSV.h"
 #include "table/FileSystem.h"
 

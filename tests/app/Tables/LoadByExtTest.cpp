@@ -3,11 +3,11 @@
 #include <string>
 
 #include "Tables/LoadByExt.h"
-#include "TempDir.h"
-#include "app/Tables/CellBuilders.h"
+#include "testsupport/TempDir.h"
+#include "testsupport/CellBuilders.h"
 #include "table/FileSystem.h"
-#include "xls/BiffBuilder.h"
-#include "xls/CfbWriter.h"
+#include "testsupport/BiffBuilder.h"
+#include "testsupport/CfbWriter.h"
 
 using namespace svx;
 using namespace svx::test;

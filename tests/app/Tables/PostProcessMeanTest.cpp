@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Tables/PostProcessMean.h"
-#include "TempDir.h"
-#include "app/Tables/CellBuilders.h"
+#include "testsupport/TempDir.h"
+#include "testsupport/CellBuilders.h"
 #include "table/FileSystem.h"
 
 using namespace svx;

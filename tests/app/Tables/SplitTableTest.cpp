@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Tables/SplitTable.h"
-#include "TempDir.h"
-#include "app/Tables/CellBuilders.h"
+#include "testsupport/TempDir.h"
+#include "testsupport/CellBuilders.h"
 #include "table/FileSystem.h"
 
 using namespace svx;

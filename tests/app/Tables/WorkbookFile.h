@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 #include "table/Data/TableValue.h"
-#include "xls/BiffBuilder.h"
-#include "xls/CfbWriter.h"
+#include "testsupport/BiffBuilder.h"
+#include "testsupport/CfbWriter.h"
 
 namespace svx::test {
 
