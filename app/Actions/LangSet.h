@@ -25,8 +25,8 @@ struct LangSet;
 // destructor calling the next.
 class LangSetInner {
 public:
-    LangSetInner() = default;
-    LangSetInner(std::nullptr_t) {}
+    constexpr LangSetInner() noexcept = default;
+    constexpr LangSetInner(std::nullptr_t) noexcept {}
     explicit LangSetInner(LangSet inner);
     LangSetInner(const LangSetInner&) = default;
     LangSetInner(LangSetInner&&) noexcept = default;
@@ -167,48 +167,49 @@ struct LangSet {
     static LangSet TProgramTitle(LangSet inner);
 };
 
-inline const LangSet LangSet::TAdd{LangSet::Kind::TAdd, {}, nullptr};
-inline const LangSet LangSet::TAddAllTables{LangSet::Kind::TAddAllTables, {}, nullptr};
-inline const LangSet LangSet::TBachProcessing{LangSet::Kind::TBachProcessing, {}, nullptr};
-inline const LangSet LangSet::TBack{LangSet::Kind::TBack, {}, nullptr};
-inline const LangSet LangSet::TCancel{LangSet::Kind::TCancel, {}, nullptr};
-inline const LangSet LangSet::TCanceledByUSer{LangSet::Kind::TCanceledByUSer, {}, nullptr};
-inline const LangSet LangSet::TChooseYourDestination{LangSet::Kind::TChooseYourDestination, {}, nullptr};
-inline const LangSet LangSet::TDone{LangSet::Kind::TDone, {}, nullptr};
-inline const LangSet LangSet::TDialogTitleSaveResult{LangSet::Kind::TDialogTitleSaveResult, {}, nullptr};
-inline const LangSet LangSet::TErrorNoItemSelected{LangSet::Kind::TErrorNoItemSelected, {}, nullptr};
-inline const LangSet LangSet::TLoad{LangSet::Kind::TLoad, {}, nullptr};
-inline const LangSet LangSet::TLoadPatientList{LangSet::Kind::TLoadPatientList, {}, nullptr};
-inline const LangSet LangSet::TMergeTablesTitle{LangSet::Kind::TMergeTablesTitle, {}, nullptr};
-inline const LangSet LangSet::TMissingOutputFile{LangSet::Kind::TMissingOutputFile, {}, nullptr};
-inline const LangSet LangSet::TMissingInputFile{LangSet::Kind::TMissingInputFile, {}, nullptr};
-inline const LangSet LangSet::TNext{LangSet::Kind::TNext, {}, nullptr};
-inline const LangSet LangSet::TOverwriteFileTitle{LangSet::Kind::TOverwriteFileTitle, {}, nullptr};
-inline const LangSet LangSet::TPostProcessTitle{LangSet::Kind::TPostProcessTitle, {}, nullptr};
-inline const LangSet LangSet::TPostProcessOk{LangSet::Kind::TPostProcessOk, {}, nullptr};
-inline const LangSet LangSet::TProgramTitlePrime{LangSet::Kind::TProgramTitlePrime, {}, nullptr};
-inline const LangSet LangSet::TOk{LangSet::Kind::TOk, {}, nullptr};
-inline const LangSet LangSet::TQuit{LangSet::Kind::TQuit, {}, nullptr};
-inline const LangSet LangSet::TRemoveEntry{LangSet::Kind::TRemoveEntry, {}, nullptr};
-inline const LangSet LangSet::TRemoveAllEntries{LangSet::Kind::TRemoveAllEntries, {}, nullptr};
-inline const LangSet LangSet::TSave{LangSet::Kind::TSave, {}, nullptr};
-inline const LangSet LangSet::TSavePoint{LangSet::Kind::TSavePoint, {}, nullptr};
-inline const LangSet LangSet::TSelectFile{LangSet::Kind::TSelectFile, {}, nullptr};
-inline const LangSet LangSet::TSelectFolder{LangSet::Kind::TSelectFolder, {}, nullptr};
-inline const LangSet LangSet::TSelectPatient{LangSet::Kind::TSelectPatient, {}, nullptr};
-inline const LangSet LangSet::TSelectSavePoint{LangSet::Kind::TSelectSavePoint, {}, nullptr};
-inline const LangSet LangSet::TSplitTableOk{LangSet::Kind::TSplitTableOk, {}, nullptr};
-inline const LangSet LangSet::TSplitTableTitle{LangSet::Kind::TSplitTableTitle, {}, nullptr};
-inline const LangSet LangSet::TStart{LangSet::Kind::TStart, {}, nullptr};
-inline const LangSet LangSet::TStartProcess{LangSet::Kind::TStartProcess, {}, nullptr};
-inline const LangSet LangSet::TTable{LangSet::Kind::TTable, {}, nullptr};
-inline const LangSet LangSet::TTitlePatientListFile{LangSet::Kind::TTitlePatientListFile, {}, nullptr};
-inline const LangSet LangSet::TTitleSelectPatientListFile{LangSet::Kind::TTitleSelectPatientListFile, {}, nullptr};
-inline const LangSet LangSet::TTitlePbd{LangSet::Kind::TTitlePbd, {}, nullptr};
-inline const LangSet LangSet::TUnsetValue{LangSet::Kind::TUnsetValue, {}, nullptr};
-inline const LangSet LangSet::TCbTitle_addPhase3OnPase4AndStimulus8{LangSet::Kind::TCbTitle_addPhase3OnPase4AndStimulus8, {}, nullptr};
-inline const LangSet LangSet::TCbTitle_setStartleToZero{LangSet::Kind::TCbTitle_setStartleToZero, {}, nullptr};
-inline const LangSet LangSet::TCbTitle_renameStaToCorr{LangSet::Kind::TCbTitle_renameStaToCorr, {}, nullptr};
+// Constant-initialised: usable from any other static initialiser.
+inline constinit const LangSet LangSet::TAdd{LangSet::Kind::TAdd, {}, nullptr};
+inline constinit const LangSet LangSet::TAddAllTables{LangSet::Kind::TAddAllTables, {}, nullptr};
+inline constinit const LangSet LangSet::TBachProcessing{LangSet::Kind::TBachProcessing, {}, nullptr};
+inline constinit const LangSet LangSet::TBack{LangSet::Kind::TBack, {}, nullptr};
+inline constinit const LangSet LangSet::TCancel{LangSet::Kind::TCancel, {}, nullptr};
+inline constinit const LangSet LangSet::TCanceledByUSer{LangSet::Kind::TCanceledByUSer, {}, nullptr};
+inline constinit const LangSet LangSet::TChooseYourDestination{LangSet::Kind::TChooseYourDestination, {}, nullptr};
+inline constinit const LangSet LangSet::TDone{LangSet::Kind::TDone, {}, nullptr};
+inline constinit const LangSet LangSet::TDialogTitleSaveResult{LangSet::Kind::TDialogTitleSaveResult, {}, nullptr};
+inline constinit const LangSet LangSet::TErrorNoItemSelected{LangSet::Kind::TErrorNoItemSelected, {}, nullptr};
+inline constinit const LangSet LangSet::TLoad{LangSet::Kind::TLoad, {}, nullptr};
+inline constinit const LangSet LangSet::TLoadPatientList{LangSet::Kind::TLoadPatientList, {}, nullptr};
+inline constinit const LangSet LangSet::TMergeTablesTitle{LangSet::Kind::TMergeTablesTitle, {}, nullptr};
+inline constinit const LangSet LangSet::TMissingOutputFile{LangSet::Kind::TMissingOutputFile, {}, nullptr};
+inline constinit const LangSet LangSet::TMissingInputFile{LangSet::Kind::TMissingInputFile, {}, nullptr};
+inline constinit const LangSet LangSet::TNext{LangSet::Kind::TNext, {}, nullptr};
+inline constinit const LangSet LangSet::TOverwriteFileTitle{LangSet::Kind::TOverwriteFileTitle, {}, nullptr};
+inline constinit const LangSet LangSet::TPostProcessTitle{LangSet::Kind::TPostProcessTitle, {}, nullptr};
+inline constinit const LangSet LangSet::TPostProcessOk{LangSet::Kind::TPostProcessOk, {}, nullptr};
+inline constinit const LangSet LangSet::TProgramTitlePrime{LangSet::Kind::TProgramTitlePrime, {}, nullptr};
+inline constinit const LangSet LangSet::TOk{LangSet::Kind::TOk, {}, nullptr};
+inline constinit const LangSet LangSet::TQuit{LangSet::Kind::TQuit, {}, nullptr};
+inline constinit const LangSet LangSet::TRemoveEntry{LangSet::Kind::TRemoveEntry, {}, nullptr};
+inline constinit const LangSet LangSet::TRemoveAllEntries{LangSet::Kind::TRemoveAllEntries, {}, nullptr};
+inline constinit const LangSet LangSet::TSave{LangSet::Kind::TSave, {}, nullptr};
+inline constinit const LangSet LangSet::TSavePoint{LangSet::Kind::TSavePoint, {}, nullptr};
+inline constinit const LangSet LangSet::TSelectFile{LangSet::Kind::TSelectFile, {}, nullptr};
+inline constinit const LangSet LangSet::TSelectFolder{LangSet::Kind::TSelectFolder, {}, nullptr};
+inline constinit const LangSet LangSet::TSelectPatient{LangSet::Kind::TSelectPatient, {}, nullptr};
+inline constinit const LangSet LangSet::TSelectSavePoint{LangSet::Kind::TSelectSavePoint, {}, nullptr};
+inline constinit const LangSet LangSet::TSplitTableOk{LangSet::Kind::TSplitTableOk, {}, nullptr};
+inline constinit const LangSet LangSet::TSplitTableTitle{LangSet::Kind::TSplitTableTitle, {}, nullptr};
+inline constinit const LangSet LangSet::TStart{LangSet::Kind::TStart, {}, nullptr};
+inline constinit const LangSet LangSet::TStartProcess{LangSet::Kind::TStartProcess, {}, nullptr};
+inline constinit const LangSet LangSet::TTable{LangSet::Kind::TTable, {}, nullptr};
+inline constinit const LangSet LangSet::TTitlePatientListFile{LangSet::Kind::TTitlePatientListFile, {}, nullptr};
+inline constinit const LangSet LangSet::TTitleSelectPatientListFile{LangSet::Kind::TTitleSelectPatientListFile, {}, nullptr};
+inline constinit const LangSet LangSet::TTitlePbd{LangSet::Kind::TTitlePbd, {}, nullptr};
+inline constinit const LangSet LangSet::TUnsetValue{LangSet::Kind::TUnsetValue, {}, nullptr};
+inline constinit const LangSet LangSet::TCbTitle_addPhase3OnPase4AndStimulus8{LangSet::Kind::TCbTitle_addPhase3OnPase4AndStimulus8, {}, nullptr};
+inline constinit const LangSet LangSet::TCbTitle_setStartleToZero{LangSet::Kind::TCbTitle_setStartleToZero, {}, nullptr};
+inline constinit const LangSet LangSet::TCbTitle_renameStaToCorr{LangSet::Kind::TCbTitle_renameStaToCorr, {}, nullptr};
 
 // The German wording of the identifier. Fixed pieces and the field are joined
 // with nothing in between; the field is not trimmed, escaped or shortened.

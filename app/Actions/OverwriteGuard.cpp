@@ -6,6 +6,8 @@
 namespace svx {
 
 bool doesFileExist(const std::string& path) {
+    // The system would look only up to a NUL, at another file.
+    if (path.find('\0') != std::string::npos) return false;
     std::error_code ec;
     const auto st = std::filesystem::status(path, ec);
     if (ec) return false;

@@ -115,12 +115,17 @@ std::string nameOf(const std::string& path) {
 
 }  // namespace
 
+void refuseNulInPath(const std::string& path) {
+    if (path.find('\0') != std::string::npos) throw FileSystemError(path, systemReason(EINVAL));
+}
+
 namespace {
 
 // A regular file opened for reading, closed when it goes.
 class InputFile {
 public:
     explicit InputFile(const std::string& path) : path_(path) {
+        refuseNulInPath(path);
         // Opened without waiting: a named pipe with no writer would block
         // the open itself. It is refused below, as every non-regular file.
         fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -362,6 +367,7 @@ std::atomic<unsigned> tempCounter{0};
 }  // namespace
 
 TextFileWriter::TextFileWriter(std::string path) : path_(std::move(path)), target_(path_) {
+    refuseNulInPath(path_);
     // Replace the file a symbolic link points to, not the link.
     struct stat lst {};
     if (::lstat(path_.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {

@@ -28,6 +28,11 @@ private:
     std::string reason_;
 };
 
+// Every operation below refuses a path that holds a NUL character with
+// FileSystemError ("Invalid argument"), as a file that cannot be opened: the
+// system would read such a path only up to the NUL and so name another file.
+void refuseNulInPath(const std::string& path);
+
 // ---- files -------------------------------------------------------------------
 // Text files are UTF-8 without a byte-order mark on disk, every line end
 // written as CR LF (the files go to and come from Windows tools).

@@ -89,6 +89,14 @@ struct IsFailable<Failable<T>> : std::true_type {};
         auto svx_check_r = (expr);                                                   \
         if (svx_check_r.isFail()) return ::svx::Fail(svx_check_r.error());           \
     } while (0)
+// SVX_CHECK with the failure wrapped in a level `context` (as addStackInfo
+// wraps it), for loops that check every step: the result is not moved.
+#define SVX_CHECK_IN(context, expr)                                                  \
+    do {                                                                             \
+        auto svx_check_r = (expr);                                                   \
+        if (svx_check_r.isFail())                                                    \
+            return ::svx::Fail(::svx::ErrorCause::StackInfo(context, svx_check_r.error())); \
+    } while (0)
 
 // ---- mapping, applying, chaining -------------------------------------------
 

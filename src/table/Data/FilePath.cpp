@@ -153,6 +153,7 @@ std::string addFileToPath(const std::string& name, const std::string& folder) {
 
 void mkdir(const std::string& folder) {
     if (folder.empty()) return;
+    refuseNulInPath(folder);
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(folder), ec);
     if (ec) throw FileSystemError(folder, ec);

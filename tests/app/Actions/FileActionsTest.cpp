@@ -150,6 +150,23 @@ TEST(FileActionsTest, RefusalCreatesNoFolder) {
     EXPECT_FALSE(fs::exists(dir.dir() / "Mittelwerte_EineZeile"));
 }
 
+TEST(FileActionsTest, AnUnknownInputIsRefusedOnlyAfterTheQuestions) {
+    TempDir dir;
+    const std::string in = dir.put("x.txt", "a\n");
+    fs::create_directories(dir.dir() / "Mittelwerte_EineZeile");
+    dir.put("Mittelwerte_EineZeile/x_Mittelwerte.csv", "old\n");
+    fs::create_directories(dir.dir() / "Long");
+    dir.put("Long/x_Long.csv", "old\n");
+    ScriptedGuard g;
+    EXPECT_EQ(say(*doPostProcess(in, g.guard())), "Fehler: Invalid data: Dateityp nicht erkannt.");
+    EXPECT_EQ(say(*uiSplitNonEdaTable(in, g.guard())), "Fehler: Invalid data: Dateityp nicht erkannt.");
+    EXPECT_EQ(g.asked, (std::vector<std::string>{dir.path("Mittelwerte_EineZeile/x_Mittelwerte.csv"),
+                                                 dir.path("Long/x_Long.csv")}));
+    EXPECT_TRUE(fs::is_directory(dir.dir() / "Mittelwerte_Tabelle"));
+    EXPECT_EQ(dir.bytesOf("Mittelwerte_EineZeile/x_Mittelwerte.csv"), "old\n");
+    EXPECT_EQ(dir.bytesOf("Long/x_Long.csv"), "old\n");
+}
+
 TEST(FileActionsTest, FailuresAnswerTheirMessageAfterTheQuestionsAndWriteNothing) {
     TempDir dir;
     struct Case {

@@ -148,6 +148,28 @@ TEST_F(BaseTest, SaveChooserGivesANewName) {
     EXPECT_EQ(got, target);
 }
 
+TEST_F(BaseTest, SaveChooserAsksBeforeAnExistingNameIsAccepted) {
+    test::TempDir tmp;
+    const std::string existing = tmp.put("alt.csv", "x");
+    {
+        // Declining the toolkit's question returns to the chooser, which is then cancelled.
+        DialogScript dialogs({Answer::choose(existing), Answer::respond(GTK_RESPONSE_CANCEL),
+                              Answer::respond(GTK_RESPONSE_CANCEL)});
+        int calls = 0;
+        chooseSaveFile([&calls](const std::string&) { ++calls; });
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(dialogs.records().size(), 3u);
+    }
+    {
+        DialogScript dialogs({Answer::choose(existing), Answer::respond(GTK_RESPONSE_ACCEPT)});
+        std::string got;
+        chooseSaveFile([&got](const std::string& p) { got = p; });
+        EXPECT_EQ(got, existing);
+        ASSERT_EQ(dialogs.records().size(), 2u);
+        EXPECT_EQ(dialogs.records()[1].type, "GtkMessageDialog");
+    }
+}
+
 TEST_F(BaseTest, FileChooserIsGoneWhenItsCallbackRaises) {
     test::TempDir tmp;
     const std::string file = tmp.put("a.xls", "x");

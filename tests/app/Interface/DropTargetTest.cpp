@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Drops.h"
 #include "Harness.h"
 
 namespace svx {
@@ -89,20 +90,6 @@ TEST(FileUriToPathTest, EscapesAreReadAsUtf8AndBrokenOnesGiveOneReplacementEach)
 
 class DropTargetTest : public test::GuiTest {};
 
-// A drop as the toolkit delivers it: "drag-data-received" with a URI list.
-void deliver(Gtk::Widget& w, const std::string& uriList, const char* type = "text/uri-list") {
-    GdkDragContext* context = gdk_drag_context_new();
-    context->protocol = GDK_DRAG_PROTO_NONE;
-    GtkSelectionData* data = g_new0(GtkSelectionData, 1);
-    data->target = gdk_atom_intern(type, FALSE);
-    data->display = gdk_display_get_default();
-    gtk_selection_data_set(data, gdk_atom_intern(type, FALSE), 8, reinterpret_cast<const guchar*>(uriList.data()),
-                           static_cast<gint>(uriList.size()));
-    g_signal_emit_by_name(w.gobj(), "drag-data-received", context, 5, 5, data, 0u, GDK_CURRENT_TIME);
-    gtk_selection_data_free(data);
-    g_object_unref(context);
-    test::pump();
-}
 
 TEST_F(DropTargetTest, EveryDroppedFileReachesTheCallbackInListOrder) {
     Gtk::Window window;
@@ -117,13 +104,13 @@ TEST_F(DropTargetTest, EveryDroppedFileReachesTheCallbackInListOrder) {
     guint info = 0;
     EXPECT_TRUE(gtk_target_list_find(targets, gdk_atom_intern("text/uri-list", FALSE), &info));
 
-    deliver(button, "file:///home/u/a.csv\r\n# a comment\r\nfile:///C:/b%20c.xls\r\nfile://srv/x.xls\r\n");
+    test::deliverDrop(button, "file:///home/u/a.csv\r\n# a comment\r\nfile:///C:/b%20c.xls\r\nfile://srv/x.xls\r\n");
     EXPECT_EQ(got, (std::vector<std::string>{"/home/u/a.csv", "C:/b c.xls", "srv/x.xls"}));
     // The same file dropped again is handed on again.
-    deliver(button, "file:///home/u/a.csv\r\n");
+    test::deliverDrop(button, "file:///home/u/a.csv\r\n");
     EXPECT_EQ(got.size(), 4u);
     // Data that is no URI list calls nothing.
-    deliver(button, "file:///home/u/a.csv", "text/plain");
+    test::deliverDrop(button, "file:///home/u/a.csv", "text/plain");
     EXPECT_EQ(got.size(), 4u);
 }
 
@@ -138,12 +125,12 @@ TEST_F(DropTargetTest, AFailingCallbackIsShownAndTheNextDropStillWorks) {
     });
     {
         test::DialogScript dialogs({test::Answer::respond(GTK_RESPONSE_CLOSE)});
-        deliver(button, "file:///bad\r\n");
+        test::deliverDrop(button, "file:///bad\r\n");
         ASSERT_EQ(dialogs.records().size(), 1u);
         EXPECT_EQ(dialogs.records()[0].title, "Datei auswählen");
         EXPECT_EQ(dialogs.records()[0].text, "Fehler: kaputt");
     }
-    deliver(button, "file:///good\r\n");
+    test::deliverDrop(button, "file:///good\r\n");
     EXPECT_EQ(calls, 2);
 }
 
@@ -155,9 +142,9 @@ TEST_F(DropTargetTest, OnlyValidUtf8PathsArrive) {
     onFileDropped(button, [&got](const std::string& p) { got.push_back(p); });
     // A list that is not UTF-8 is no list; escaped bytes that are no UTF-8
     // decode to U+FFFD.
-    deliver(button, "file:///M\xFCller.xls\r\n");
+    test::deliverDrop(button, "file:///M\xFCller.xls\r\n");
     EXPECT_TRUE(got.empty());
-    deliver(button, "file:///M%FCller.xls\r\n");
+    test::deliverDrop(button, "file:///M%FCller.xls\r\n");
     EXPECT_EQ(got, (std::vector<std::string>{"/M" + kFFFD + "ller.xls"}));
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Actions/OverwriteGuard.h"
+#include "Drops.h"
 #include "Harness.h"
 #include "testsupport/TempDir.h"
 
@@ -56,22 +58,6 @@ Row rowOf(Gtk::HBox& pair, int index) {
 
 std::string stockOf(Gtk::Image* image) { return test::stockIdOf(*image); }
 
-void deliver(Gtk::Widget& w, const std::string& uriList) {
-    GdkDragContext* context = gdk_drag_context_new();
-    context->protocol = GDK_DRAG_PROTO_NONE;
-    GtkSelectionData* data = g_new0(GtkSelectionData, 1);
-    data->display = gdk_display_get_default();
-    const GdkAtom type = gdk_atom_intern("text/uri-list", FALSE);
-    data->target = type;
-    gtk_selection_data_set(data, type, 8, reinterpret_cast<const guchar*>(uriList.data()),
-                           static_cast<gint>(uriList.size()));
-    g_signal_emit_by_name(w.gobj(), "drag-data-received", context, 5, 5, data, 0u, GDK_CURRENT_TIME);
-    gtk_selection_data_free(data);
-    g_object_unref(context);
-    test::pump();
-}
-
-bool isDropTarget(Gtk::Widget& w) { return gtk_drag_dest_get_target_list(w.gobj()) != nullptr; }
 
 TEST_F(FileSelectorPairTest, BuildsCaptionAndFramedRowsWithoutShowingOrCalling) {
     Recorder a, b;
@@ -84,13 +70,13 @@ TEST_F(FileSelectorPairTest, BuildsCaptionAndFramedRowsWithoutShowingOrCalling) 
     // Drops are taken by the prompt and the choose button only.
     for (int i : {0, 1}) {
         const Row r = rowOf(*pair.box, i);
-        EXPECT_TRUE(isDropTarget(*r.prompt));
-        EXPECT_TRUE(isDropTarget(*r.choose));
-        EXPECT_FALSE(isDropTarget(*r.icon));
-        EXPECT_FALSE(isDropTarget(*r.clear));
+        EXPECT_TRUE(test::isDropTarget(*r.prompt));
+        EXPECT_TRUE(test::isDropTarget(*r.choose));
+        EXPECT_FALSE(test::isDropTarget(*r.icon));
+        EXPECT_FALSE(test::isDropTarget(*r.clear));
     }
-    EXPECT_FALSE(isDropTarget(*childrenOf(*pair.box).at(0)));
-    EXPECT_FALSE(isDropTarget(*childrenOf(*pair.box).at(1)));
+    EXPECT_FALSE(test::isDropTarget(*childrenOf(*pair.box).at(0)));
+    EXPECT_FALSE(test::isDropTarget(*childrenOf(*pair.box).at(1)));
     window.show_all();
     test::saveScreenshot(window, test::screenshotPath("file-selector-pair"));
 }
@@ -177,7 +163,7 @@ TEST_F(FileSelectorPairTest, RejectedFilesResetTheRowThenOpenOneMessageEach) {
     const Row upper = rowOf(*pair.box, 0);
     pair.show1(std::string("/alt.xls"));
     DialogScript dialogs({Answer::respond(GTK_RESPONSE_CLOSE), Answer::respond(GTK_RESPONSE_CLOSE)});
-    deliver(*upper.prompt, "file:///x/schlecht1.xls\r\nfile:///x/gut.xls\r\nfile:///x/schlecht%202.xls\r\n");
+    test::deliverDrop(*upper.prompt, "file:///x/schlecht1.xls\r\nfile:///x/gut.xls\r\nfile:///x/schlecht%202.xls\r\n");
     EXPECT_EQ(a.heard, (std::vector<std::string>{"/x/schlecht1.xls", "/x/gut.xls", "/x/schlecht 2.xls"}));
     ASSERT_EQ(dialogs.records().size(), 2u);
     EXPECT_EQ(dialogs.records()[0].title, "Datei auswählen");
@@ -188,10 +174,27 @@ TEST_F(FileSelectorPairTest, RejectedFilesResetTheRowThenOpenOneMessageEach) {
     EXPECT_EQ(upper.prompt->get_text(), "(( Tabelle auswählen: EDA_SCL_base ))");
 
     // A drop on the lower row's button reaches only the lower callback.
-    deliver(*rowOf(*pair.box, 1).choose, "file:///y/mean.xls\r\n");
+    test::deliverDrop(*rowOf(*pair.box, 1).choose, "file:///y/mean.xls\r\n");
     EXPECT_EQ(b.heard, (std::vector<std::string>{"/y/mean.xls"}));
     EXPECT_EQ(a.heard.size(), 3u);
     EXPECT_EQ(rowOf(*pair.box, 1).prompt->get_text(), "mean.xls (in '/y/')");
+}
+
+TEST_F(FileSelectorPairTest, DroppedPathWithANulCharacterIsAnInvalidFile) {
+    test::TempDir dir;
+    const std::string file = dir.put("EKG1.xls", "x");
+    // A screen's callback that takes files that exist.
+    auto exists = [](const std::string& p) { return doesFileExist(p) ? std::optional<std::string>(p) : std::nullopt; };
+    FileSelectorPair pair = fileSelectorPair("EKG", "EKG1", "EKG2", exists, exists);
+    Gtk::Window window;
+    window.add(*pair.box);
+    DialogScript dialogs({Answer::respond(GTK_RESPONSE_CLOSE)});
+    // Cut at the NUL, the path would name the existing file.
+    test::deliverDrop(*rowOf(*pair.box, 0).choose, "file://" + file + "%00.xls\r\n");
+    ASSERT_EQ(dialogs.records().size(), 1u);
+    EXPECT_EQ(dialogs.records()[0].title, "Datei auswählen");
+    EXPECT_EQ(dialogs.records()[0].text.rfind("Ungültige Datei:\n" + file, 0), 0u);
+    EXPECT_EQ(stockOf(rowOf(*pair.box, 0).icon), "gtk-cancel");
 }
 
 }  // namespace

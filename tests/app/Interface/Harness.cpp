@@ -237,7 +237,15 @@ Answer Answer::withScreenshot(std::string pngPath) && {
 
 namespace {
 
-const char* const kSeen = "svx-test-seen";
+// Marks a dialog whose answer is on its way: 1, or the monotonic time from
+// which it may be answered again.
+const char* const kSeen = "svx-test-answering";
+constexpr gint64 kSettleMicroseconds = 1000000;
+
+bool beingAnswered(GtkWidget* w) {
+    const auto mark = static_cast<gint64>(GPOINTER_TO_SIZE(g_object_get_data(G_OBJECT(w), kSeen)));
+    return mark == 1 || g_get_monotonic_time() < mark;
+}
 
 DialogRecord recordOf(GtkWidget* dialog) {
     DialogRecord r;
@@ -275,6 +283,7 @@ struct Pending {
     GtkWidget* dialog;
     Answer::How how;
     int response;
+    GtkWindow* owner;  // the dialog this one is transient for, when that one is being answered
 };
 
 gboolean deliver(gpointer data) {
@@ -309,13 +318,25 @@ gboolean deliver(gpointer data) {
             break;
         }
     }
+    // A dialog that asked a question of its own while answering (a file
+    // chooser asking whether to replace a file) may run on after it, and is
+    // answered again when it still runs a while later. (A chooser finishes
+    // an accepted answer on its own, some time after the question.)
+    if (p->owner) {
+        const gint64 again = g_get_monotonic_time() + kSettleMicroseconds;
+        g_object_set_data(G_OBJECT(p->owner), kSeen, GSIZE_TO_POINTER(static_cast<gsize>(again)));
+        g_object_unref(p->owner);
+    }
     g_object_unref(dialog);
     delete p;
     return FALSE;
 }
 
 void send(GtkWidget* dialog, Answer::How how, int response) {
-    g_idle_add(deliver, new Pending{GTK_WIDGET(g_object_ref(dialog)), how, response});
+    GtkWindow* owner = gtk_window_get_transient_for(GTK_WINDOW(dialog));
+    if (owner && !beingAnswered(GTK_WIDGET(owner))) owner = nullptr;
+    if (owner) g_object_ref(owner);
+    g_idle_add(deliver, new Pending{GTK_WIDGET(g_object_ref(dialog)), how, response, owner});
 }
 
 }  // namespace
@@ -354,7 +375,11 @@ void DialogScript::step() {
     GtkWidget* found = nullptr;
     for (GList* l = tops; l; l = l->next) {
         GtkWidget* w = GTK_WIDGET(l->data);
-        if (!GTK_IS_DIALOG(w) || !gtk_widget_get_mapped(w) || g_object_get_data(G_OBJECT(w), kSeen)) continue;
+        // A dialog in its run is modal (the run makes it so); one being
+        // answered is marked until the answer has been delivered.
+        if (!GTK_IS_DIALOG(w) || !gtk_widget_get_mapped(w) || !gtk_window_get_modal(GTK_WINDOW(w)) ||
+            beingAnswered(w))
+            continue;
         found = w;
         break;
     }

@@ -117,8 +117,10 @@ struct Answer {
     Answer withScreenshot(std::string pngPath) &&;
 };
 
-// While it exists, answers each new dialog in turn with the next answer,
-// after recording it. A dialog for which no answer is left is recorded,
+// While it exists, answers each dialog that is in its run (gtk_dialog_run)
+// in turn with the next answer, after recording it. A dialog that goes on
+// running after a question of its own was answered (a file chooser whose
+// overwrite question was declined) is recorded and answered again. A dialog for which no answer is left is recorded,
 // closed like a window, and reported as a test failure, so a test never
 // hangs on an unexpected dialog.
 class DialogScript {

@@ -343,8 +343,9 @@ TEST(PostProcessMeanTest, MissingKeyColumnsFailWithOneMessageAndWriteNothing) {
         "startle;Phase;Block;Skripttyp\n",                            // case counts
         "Startle ;Phase;Block;Skripttyp\n",                           // nothing is trimmed
         "\nStartle;Phase;Block;Skripttyp\n1;1;1;A\n",                 // the first line is the heading
+        "\x89PNG\r\n\x1a\n\x01\x02\rIHDR\xff\xfe;;\"\n",              // bytes that are no table at all
     };
-    for (const char* text : inputs) {
+    for (const std::string text : inputs) {
         TempDir dir;
         const MeansRun r = meansOfCsv(dir, text);
         ASSERT_TRUE(r.result.isFail()) << text;
@@ -363,6 +364,12 @@ TEST(PostProcessMeanTest, LoadFailuresComeBackUnchangedAndWriteNothing) {
     const auto bad = ppHandCoded(dir.put("in.xls", std::string(600, '\x01')), cfg);
     ASSERT_TRUE(bad.isFail());
     EXPECT_EQ(bad.error().message().rfind("failed to open file: Failed to load '", 0), 0u);
+    // A workbook cut short.
+    const std::string whole = readFileBytes(kData + "/means/nonEDA.xls");
+    for (size_t keep : {size_t{512}, size_t{1536}, whole.size() - 700}) {
+        const auto cut = ppHandCoded(dir.put("cut.xls", whole.substr(0, keep)), cfg);
+        EXPECT_TRUE(cut.isFail()) << keep;
+    }
     EXPECT_FALSE(std::filesystem::exists(cfg.ppc_fileOutAll));
     EXPECT_FALSE(std::filesystem::exists(cfg.ppc_fileOutLongLine));
 }

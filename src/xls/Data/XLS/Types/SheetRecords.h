@@ -116,7 +116,7 @@ Failable<Unit> workBookScanSheet(const WorkBook& workbook, std::int64_t position
             if (rec.kind == SheetRecord::Kind::Cell) rec.after = {p + len, size - at - 4 - len};
         }
         if (!skipped) {
-            SVX_CHECK(addStackInfo(detail::walkContext, visit(static_cast<const SheetRecord&>(rec))));
+            SVX_CHECK_IN(detail::walkContext, visit(static_cast<const SheetRecord&>(rec)));
             if (rec.kind == SheetRecord::Kind::Eof) {
                 if (walked) *walked = at + 4 + len;
                 return OK();

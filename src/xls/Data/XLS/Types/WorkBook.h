@@ -110,10 +110,10 @@ Failable<Unit> workBookVisitBofStream(const WorkBook& workbook, std::int64_t pos
     BofRecord record;
     detail::NestedSubstreams nesting;
     for (;;) {
-        SVX_CHECK(addStackInfo(detail::walkContext, nextBofRecord(rest, record)));
+        SVX_CHECK_IN(detail::walkContext, nextBofRecord(rest, record));
         if (nesting.skips(std::holds_alternative<BofRecord_BOF>(record), bofIsEof(record), rest.data(), rest.size()))
             continue;
-        SVX_CHECK(addStackInfo(detail::walkContext, visit(static_cast<const BofRecord&>(record))));
+        SVX_CHECK_IN(detail::walkContext, visit(static_cast<const BofRecord&>(record)));
         if (bofIsEof(record)) return OK();
     }
 }
