@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Drops.h"
 #include "Harness.h"
 #include "Interface/MainScreen.h"
 #include "Interface/MergeTables.h"
@@ -153,4 +154,20 @@ TEST_F(BatchScreenTest, FailingFileIsRetriedSkippedOrEndsTheRun) {
         EXPECT_EQ(dialogs.records()[3].text.rfind(third + ":\nFehler: ", 0), 0u) << dialogs.records()[3].text;
         EXPECT_EQ(dialogs.records()[4].text, "Verarbeitung beendet.");
     }
+}
+
+TEST_F(BatchScreenTest, DroppedFilesAreListedInDropOrderAndBackLeavesAnEmptyList) {
+    BatchPage batch;
+    Gtk::TreeView* view = nullptr;
+    for (Gtk::Widget* w : allWidgets(batch.page()))
+        if ((view = dynamic_cast<Gtk::TreeView*>(w))) break;
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(isDropTarget(*view));
+    deliverDrop(*view, "file:///C:/daten/p1.xls\r\nfile:///home/u/t%20x.csv\r\nfile:///home/u/t%20x.csv\r\n");
+    EXPECT_EQ(listedFiles(batch.store()),
+              (std::vector<std::string>{"C:/daten/p1.xls", "/home/u/t x.csv", "/home/u/t x.csv"}));
+    // Back to the start screen and in again: a new, empty list.
+    click(*findButton(batch.page(), "Zurück"));
+    click(*findButton(*batch.mw.topPage(), "Stapelverarbeitung"));
+    EXPECT_TRUE(listedFiles(batch.store()).empty());
 }

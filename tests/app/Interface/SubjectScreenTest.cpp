@@ -271,3 +271,123 @@ TEST_F(SubjectScreenTest, RaisedFailureOfTheConversionIsShownInTheStartBox) {
         << dialogs.records()[0].text;
     EXPECT_FALSE(std::filesystem::exists(gone));
 }
+
+// A page on a configuration cell of the test's own, whose run action records
+// the configurations it receives.
+struct OwnPage {
+    std::vector<TableConfig> runs;
+    UiConfig ui;
+    MainWindow mw{startScreen()};
+    explicit OwnPage(TableConfig initial)
+        : ui(uicNew(std::move(initial), [this](const TableConfig& c) {
+              runs.push_back(c);
+              return std::optional<LangSet>();
+          })) {
+        mainScreen(mw.switchScreen(), ui);
+        pump();
+    }
+    TableConfig config() const { return ui.uc_tableConfig()->read(); }
+    Gtk::VBox& page() { return *mw.topPage(); }
+};
+
+TEST_F(SubjectScreenTest, EditsGoIntoTheCellFieldByFieldAndStartHandsThemOn) {
+    TableConfig initial = defaultTableConfig();
+    initial.tc_pbd = "VP07";
+    initial.tc_out = "/preset";  // not shown: the row starts unset
+    for (const std::string& name : {std::string("Sta"), std::string("EKG"), std::string("Zyg")}) {
+        initial = updateFileName(name, PairItem::TableBase, "/in/" + name + "1.xls", initial);
+        initial = updateFileName(name, PairItem::TableValues, "/in/" + name + "2.xls", initial);
+    }
+    OwnPage p(initial);
+    EXPECT_NE(findByCaption(p.page(), "(( Speicherort auswählen ))"), nullptr);
+    EXPECT_EQ(show(p.config()), show(initial));  // building stores nothing
+
+    Gtk::CheckButton& second = optionOf(p.page(), "Setze alle Startle auf '0'.");
+    EXPECT_FALSE(second.get_active());
+    toggle(second);
+    TableConfig expected = initial;
+    expected.tc_setStartleToZero = true;
+    EXPECT_EQ(show(p.config()), show(expected));
+    toggle(second);
+    EXPECT_EQ(show(p.config()), show(initial));
+
+    Gtk::Entry* entry = nullptr;
+    for (Gtk::Widget* w : allWidgets(p.page()))
+        if ((entry = dynamic_cast<Gtk::Entry*>(w))) break;
+    ASSERT_NE(entry, nullptr);
+    int position = 2;
+    entry->insert_text("x", 1, position);  // typed in the middle
+    pump();
+    EXPECT_EQ(p.config().tc_pbd, "VPx07");
+    entry->delete_text(0, 2);
+    pump();
+    EXPECT_EQ(p.config().tc_pbd, "x07");
+    typeText(*entry, " VP 08 ");
+    EXPECT_EQ(p.config().tc_pbd, " VP 08 ");
+    EXPECT_EQ(title(p.mw), "Tabellen für Proband 'VP07' bearbeiten");
+
+    // Start hands the configuration in the cell to the run action as it is.
+    {
+        DialogScript dialogs({Answer::respond(Gtk::RESPONSE_CLOSE)});
+        click(*findButton(p.page(), "Start"));
+        ASSERT_EQ(dialogs.records().size(), 1u);
+        EXPECT_EQ(dialogs.records()[0].text, "OK");
+    }
+    ASSERT_EQ(p.runs.size(), 1u);
+    EXPECT_EQ(show(p.runs[0]), show(p.config()));
+
+    // "X" of the output folder clears the preset folder.
+    click(*findButton(rowOf(p.page(), "(( Speicherort auswählen ))"), "X"));
+    EXPECT_EQ(p.config().tc_out, std::nullopt);
+}
+
+TEST_F(SubjectScreenTest, AutoFillListFollowsTheSectionsNotTheConfigurationOrder) {
+    const auto masksOf = [](const std::vector<TablePair>& pairs) {
+        auto* required = Gtk::manage(new Gtk::VBox(true, 5));
+        auto* optional = Gtk::manage(new Gtk::VBox(true, 5));
+        const UiConfig ui = uicNew(defaultTableConfig(), [](const TableConfig&) { return std::optional<LangSet>(); });
+        std::vector<std::string> masks;
+        for (const auto& e : buildInputRows(*required, *optional, ui, std::make_shared<AutoFillCell>(), pairs))
+            masks.push_back(e.mask);
+        // Packed boxes own their rows: let them go with the boxes.
+        delete required;
+        delete optional;
+        return masks;
+    };
+    EXPECT_EQ(masksOf(defaultTableConfig().tc_table_pairs),
+              (std::vector<std::string>{"Startle1", "Startle2", "EKG1", "EKG2", "Zygo1", "Zygo2", "EDA",
+                                        "EDA_SCL_base", "EDA_SCL_mean", "EKG3", "EKG4", "Zygo3", "Zygo4",
+                                        "EDA_SCL_Long_base", "EDA_SCL_Long_mean", "Startle3", "Startle4",
+                                        "BlinkFrequency1", "BlinkFrequency2"}));
+    std::vector<TablePair> mixed = defaultTableConfig().tc_table_pairs;
+    std::swap(mixed[0], mixed[3]);  // Scl (optional) first, Sta (required) fourth
+    const std::vector<std::string> mixedMasks = masksOf(mixed);
+    EXPECT_EQ(std::vector<std::string>(mixedMasks.begin(), mixedMasks.begin() + 9),
+              (std::vector<std::string>{"EKG1", "EKG2", "Zygo1", "Zygo2", "Startle1", "Startle2", "EDA",
+                                        "EDA_SCL_base", "EDA_SCL_mean"}));
+    EXPECT_EQ(masksOf({}), std::vector<std::string>{"EDA"});
+}
+
+TEST_F(SubjectScreenTest, ChoosingTheSubjectAgainStartsFromTheDefaults) {
+    MainWindow mw(startScreen());
+    {
+        DialogScript dialogs({Answer::choose(kSubjects + "Probanden_Reihenfolge.xls")});
+        click(*findButton(*mw.topPage(), "Patienten <-> Script\n.XLS Datei Auswählen"));
+    }
+    click(*findButton(*mw.topPage(), "> VP07"));
+    toggle(optionOf(*mw.topPage(), "Setze alle Startle auf '0'."));
+    {
+        DialogScript dialogs({Answer::choose(kSubjects + "VP07/VP07_EKG1.xls")});
+        click(chooseButtonOf(*mw.topPage(), "EKG1"));
+    }
+    EXPECT_EQ(findByCaption(*mw.topPage(), "(( Tabelle auswählen: EKG2 ))"), nullptr);  // auto-filled
+    click(*findButton(*mw.topPage(), "Zurück"));
+    EXPECT_EQ(title(mw), "Proband auswählen");
+    click(*findButton(*mw.topPage(), "> VP07"));
+    EXPECT_FALSE(optionOf(*mw.topPage(), "Setze alle Startle auf '0'.").get_active());
+    EXPECT_NE(findByCaption(*mw.topPage(), "(( Tabelle auswählen: EKG2 ))"), nullptr);
+    DialogScript dialogs({Answer::respond(Gtk::RESPONSE_CLOSE)});
+    click(*findButton(*mw.topPage(), "Start"));
+    ASSERT_EQ(dialogs.records().size(), 1u);
+    EXPECT_EQ(dialogs.records()[0].text, "Fehler: Zielverzeichnis fehlt.");
+}
