@@ -74,7 +74,11 @@ std::vector<EDA> edaAddScriptInfos(const std::vector<ScriptInfo>& infos, std::ve
     }
     timed = qSortBy([](const ScriptInfo& s) { return s.si_time; }, std::move(timed));
     // Exports list their rows in time order; only another order is sorted.
-    auto earlier = [](const EDA& a, const EDA& b) { return detail::sortKeyLess(a.eda_StimTime, b.eda_StimTime); };
+    // The order of the sort: by time, a time that is not a number after all others.
+    auto earlier = [](const EDA& a, const EDA& b) {
+        if (std::isnan(a.eda_StimTime)) return false;
+        return std::isnan(b.eda_StimTime) || a.eda_StimTime < b.eda_StimTime;
+    };
     std::vector<EDA> out = std::is_sorted(records.begin(), records.end(), earlier)
                                ? std::move(records)
                                : qSortBy([](const EDA& e) { return e.eda_StimTime; }, std::move(records));

@@ -22,10 +22,15 @@ ColumnSpec spec(std::string heading, const std::string& kind, ItemPath item) {
     return ColumnSpec{std::move(heading), {ItemPath::IP_Name(kind), std::move(item)}};
 }
 
-// The base and corrected-base columns, then one column per value.
-void appendMeasure(std::vector<ColumnSpec>& out, const std::string& kind, const Baseline& b) {
+// The base and corrected-base columns of a kind.
+void appendBases(std::vector<ColumnSpec>& out, const std::string& kind) {
     out.push_back(spec(kind + kBase, kind, ItemPath::IP_Name(kBase)));
     out.push_back(spec(kind + kBaseNeu, kind, ItemPath::IP_Name(kBaseNeu)));
+}
+
+// The base and corrected-base columns, then one column per value.
+void appendMeasure(std::vector<ColumnSpec>& out, const std::string& kind, const Baseline& b) {
+    appendBases(out, kind);
     for (const NumberedValue& v : numberValues(b.bl_values, b.bl_heading)) out.push_back(valueColumn(kind, v));
 }
 
@@ -84,8 +89,8 @@ std::vector<ColumnSpec> kindColumns(const std::vector<Baseline>& baselines, cons
         if (const Baseline* b = findColumn(kind, baselines)) {
             appendMeasure(out, kind, *b);
         } else if (kind == kBlinkFrequency) {
-            out.push_back(spec(kind + kBase, kind, ItemPath::IP_Name(kBase)));
-            out.push_back(spec(kind + kBaseNeu, kind, ItemPath::IP_Name(kBaseNeu)));
+            // Its three columns exist even when the row lacks the measure.
+            appendBases(out, kind);
             out.push_back(valueColumn(kind, 1, std::string()));
         }
     }

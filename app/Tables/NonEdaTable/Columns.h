@@ -5,7 +5,7 @@
 // startle measure "Sta" when the row has one, then the measure kinds in a
 // fixed order, each with its base, corrected base and value columns. A
 // column that is blank in every row is dropped, except the leading columns
-// and the "BlinkFrequency" columns, which the lab's later steps expect.
+// and the "BlinkFrequency" columns, which every table has.
 
 #include <cstdint>
 #include <string>

@@ -12,7 +12,7 @@
 #include "Tables/Baseline.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/CellBuilders.h"
-#include "WorkbookFile.h"
+#include "testsupport/WorkbookFile.h"
 #include "table/FileSystem.h"
 
 using namespace svx;

@@ -11,7 +11,7 @@
 #include "Tables/EDA.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/CellBuilders.h"
-#include "WorkbookFile.h"
+#include "testsupport/WorkbookFile.h"
 #include "table/Data/Table/CSV.h"
 #include "table/FileSystem.h"
 
@@ -168,6 +168,13 @@ TEST(EDATest, LoadLocatesEveryFailureByThePath) {
     const auto brokenResult = loadEdaTable("p", broken);
     ASSERT_TRUE(brokenResult.isError());
     EXPECT_EQ(brokenResult.error().message().rfind(broken + ": ", 0), 0u);
+
+    const std::string empty = writeWorkbook(dir, "empty.xls", {Table{}});
+    EXPECT_EQ(loadEdaTable("p", empty).error().message(), empty + ": Anfang der Tabelle nicht gefunden.");
+    const std::string truncated = std::string(SVX_TEST_DATA) + "/subject/variants/keys-truncated.xls";
+    const auto cut = loadEdaTable("p", truncated);
+    ASSERT_TRUE(cut.isError());
+    EXPECT_EQ(cut.error().message().rfind(truncated + ": ", 0), 0u);
 
     EXPECT_THROW(loadEdaTable("p", dir.path("missing.xls")), FileSystemError);
 }
