@@ -1,5 +1,6 @@
 #include "Tables/NonEdaTable/Build.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 
@@ -36,14 +37,15 @@ bool hasBothFiles(const TablePair& p) { return p.tp_file1.has_value() && p.tp_fi
 
 using Entries = std::vector<std::pair<Key, Baseline>>;
 
-// Attaches one loaded later pair: each entry goes in front of the records of
-// the row under its key; entries whose key has no row are dropped. (What
-// updateMapping with addValue does, moving the records instead of copying
-// them: a subject's tables hold thousands.)
+// Attaches one loaded later pair: each entry goes to the row under its key;
+// entries whose key has no row are dropped. The records are appended, oldest
+// first, and put newest first once every pair is attached (see
+// loadNonEdaTables): the same order as putting each in front, without
+// moving a row's records once per pair.
 RowMap attachBaselines(RowMap rows, Entries entries) {
     for (auto& [key, baseline] : entries) {
         rows.modify(key, [&baseline](NonEdaRow r) {
-            r.f_value.insert(r.f_value.begin(), std::move(baseline));
+            r.f_value.push_back(std::move(baseline));
             return r;
         });
     }
@@ -116,6 +118,7 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config) {
     // One row per entry of the base pair, in its order; the sort keeps that
     // order among equal onsets and puts onsets that are not numbers last.
     std::vector<NonEdaRow> rows = loaded.value().takeRows();
+    for (NonEdaRow& r : rows) std::reverse(r.f_value.begin(), r.f_value.end());
     rows = qSortBy(f_time, std::move(rows));
 
     if (config.tc_script.empty()) return teOk(NonEdaTable{std::move(rows)});

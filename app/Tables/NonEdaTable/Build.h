@@ -30,9 +30,11 @@ namespace svx {
 //   scripts given, but not one per code-1 event
 //                                        Die Anzahl der Skripte (n) passt nicht ...
 // The base pair is the first required pair; the later pairs are the other
-// required ones, then the optional ones, each in configuration order. A
-// workbook the reader refuses raises UserError, as the baseline loader does;
-// nothing is read before the pairs' files have been checked up to that pair.
+// required ones, then the optional ones, each in configuration order. The
+// base pair's files are checked before anything is read; a later pair is
+// checked in its turn, after the pairs before it were read. A workbook the
+// reader refuses raises UserError, as the baseline loader does, and a file
+// that cannot be read raises the file system's failure.
 TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config);
 
 // ---- the steps of the processing, in their order ------------------------------
