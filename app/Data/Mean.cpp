@@ -4,16 +4,6 @@
 
 namespace svx {
 
-Mean meanSet(double x) {
-    if (x == 0.0) return Mean{0.0, 1, 0};
-    return Mean{x, 1, 1};
-}
-
-Mean meanAdd(double x, const Mean& m) {
-    if (x == 0.0) return Mean{m.mean_sum, m.mean_count + 1, m.mean_count_non_zero};
-    return Mean{m.mean_sum + x, m.mean_count + 1, m.mean_count_non_zero + 1};
-}
-
 Mean meanOver(const std::vector<double>& xs) {
     Mean m = def<Mean>();
     for (auto it = xs.rbegin(); it != xs.rend(); ++it) m = meanAdd(*it, m);

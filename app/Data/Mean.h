@@ -40,10 +40,17 @@ struct DefaultValue<Mean> {
     static Mean def() { return Mean{}; }
 };
 
-// The mean of x alone; a zero gives the sum +0.0 (also for -0.0).
-Mean meanSet(double x);
+// The mean of x alone; a zero gives the sum +0.0 (also for -0.0). Defined
+// here, as meanAdd, because folding a large table calls them once per cell.
+inline Mean meanSet(double x) {
+    if (x == 0.0) return Mean{0.0, 1, 0};
+    return Mean{x, 1, 1};
+}
 // m with x added.
-Mean meanAdd(double x, const Mean& m);
+inline Mean meanAdd(double x, const Mean& m) {
+    if (x == 0.0) return Mean{m.mean_sum, m.mean_count + 1, m.mean_count_non_zero};
+    return Mean{m.mean_sum + x, m.mean_count + 1, m.mean_count_non_zero + 1};
+}
 // The mean of all values, added from the last to the first.
 Mean meanOver(const std::vector<double>& xs);
 // (mean over all values, mean over the non-zero values); each absent when

@@ -50,28 +50,26 @@ std::string percentDecode(std::string_view s) {
             out += static_cast<char>(lead);
             continue;
         }
-        int more;
-        std::uint32_t value;
-        if (lead >= 0xC0 && lead <= 0xDF) {
-            more = 1;
-            value = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            more = 2;
-            value = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF7) {
-            more = 3;
-            value = lead & 0x07;
-        } else if (lead >= 0xF8 && lead <= 0xFB) {
-            more = 4;
-            value = lead & 0x03;
-        } else if (lead >= 0xFC && lead <= 0xFD) {
-            more = 5;
-            value = lead & 0x01;
-        } else {
+        // Lead octets by the number of continuation octets they announce.
+        struct Lead {
+            int last, more, bits;
+        };
+        static constexpr Lead kLeads[] = {
+            {0xDF, 1, 0x1F}, {0xEF, 2, 0x0F}, {0xF7, 3, 0x07}, {0xFB, 4, 0x03}, {0xFD, 5, 0x01}};
+        const Lead* kind = nullptr;
+        if (lead >= 0xC0)
+            for (const Lead& l : kLeads)
+                if (lead <= l.last) {
+                    kind = &l;
+                    break;
+                }
+        if (!kind) {
             // A continuation octet without a lead, or 0xFE, 0xFF.
             appendCodePoint(out, kReplacement);
             continue;
         }
+        const int more = kind->more;
+        std::uint32_t value = static_cast<std::uint32_t>(lead & kind->bits);
         int taken = 0;
         for (; taken < more; ++taken) {
             const int next = escapeAt(s, i);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Actions/FileActions.h"
-#include "testsupport/TempDir.h"
 #include "table/FileSystem.h"
+#include "testsupport/TempDir.h"
 
 using namespace svx;
 using namespace svx::test;
@@ -60,12 +60,16 @@ TEST(FileActionsTest, MeansOutputsLieInTwoSubFolders) {
         const char* line;
     };
     const Case cases[] = {
-        {"C:\\d\\x.csv", "C:\\d\\Mittelwerte_Tabelle\\x_Mittelwerte.csv", "C:\\d\\Mittelwerte_EineZeile\\x_Mittelwerte.csv"},
-        {"/home/u/x.xls", "/home/u/Mittelwerte_Tabelle/x_Mittelwerte.csv", "/home/u/Mittelwerte_EineZeile/x_Mittelwerte.csv"},
+        {"C:\\d\\x.csv", "C:\\d\\Mittelwerte_Tabelle\\x_Mittelwerte.csv",
+         "C:\\d\\Mittelwerte_EineZeile\\x_Mittelwerte.csv"},
+        {"/home/u/x.xls", "/home/u/Mittelwerte_Tabelle/x_Mittelwerte.csv",
+         "/home/u/Mittelwerte_EineZeile/x_Mittelwerte.csv"},
         {"x.csv", "Mittelwerte_Tabelle/x_Mittelwerte.csv", "Mittelwerte_EineZeile/x_Mittelwerte.csv"},
-        {"C:\\d\\a.b.xls", "C:\\d\\Mittelwerte_Tabelle\\a.b_Mittelwerte.csv", "C:\\d\\Mittelwerte_EineZeile\\a.b_Mittelwerte.csv"},
+        {"C:\\d\\a.b.xls", "C:\\d\\Mittelwerte_Tabelle\\a.b_Mittelwerte.csv",
+         "C:\\d\\Mittelwerte_EineZeile\\a.b_Mittelwerte.csv"},
         {"C:/d/x.csv", "C:/d/Mittelwerte_Tabelle/x_Mittelwerte.csv", "C:/d/Mittelwerte_EineZeile/x_Mittelwerte.csv"},
-        {"C:\\d\\x", "C:\\d\\Mittelwerte_Tabelle\\x_Mittelwerte.csv", "C:\\d\\Mittelwerte_EineZeile\\x_Mittelwerte.csv"},
+        {"C:\\d\\x", "C:\\d\\Mittelwerte_Tabelle\\x_Mittelwerte.csv",
+         "C:\\d\\Mittelwerte_EineZeile\\x_Mittelwerte.csv"},
         {"C:\\d\\", "C:\\Mittelwerte_Tabelle\\d_Mittelwerte.csv", "C:\\Mittelwerte_EineZeile\\d_Mittelwerte.csv"},
     };
     for (const Case& c : cases) {

@@ -52,12 +52,11 @@ Row rowOf(Gtk::HBox& pair, int index) {
     auto* rows = dynamic_cast<Gtk::VBox*>(frame->get_child());
     auto* row = dynamic_cast<Gtk::HBox*>(childrenOf(*rows).at(static_cast<size_t>(index)));
     const auto w = childrenOf(*row);
-    return {dynamic_cast<Gtk::Image*>(w.at(0)), dynamic_cast<Gtk::Label*>(w.at(1)),
-            dynamic_cast<Gtk::Button*>(w.at(2)), dynamic_cast<Gtk::Button*>(w.at(3))};
+    return {dynamic_cast<Gtk::Image*>(w.at(0)), dynamic_cast<Gtk::Label*>(w.at(1)), dynamic_cast<Gtk::Button*>(w.at(2)),
+            dynamic_cast<Gtk::Button*>(w.at(3))};
 }
 
 std::string stockOf(Gtk::Image* image) { return test::stockIdOf(*image); }
-
 
 TEST_F(FileSelectorPairTest, BuildsCaptionAndFramedRowsWithoutShowingOrCalling) {
     Recorder a, b;
@@ -91,8 +90,9 @@ TEST_F(FileSelectorPairTest, ShowOperationsChangeOnlyTheirOwnRow) {
         const char* path;
         const char* text;
     };
-    for (const Case& c : {Case{"C:\\Daten\\x.xls", "x.xls (in 'C:\\Daten\\')"}, Case{"/home/u/x.xls", "x.xls (in '/home/u/')"},
-                          Case{"C:/Daten/x.xls", "x.xls (in 'C:/Daten/')"}, Case{"x.xls", "x.xls (in '')"}}) {
+    for (const Case& c :
+         {Case{"C:\\Daten\\x.xls", "x.xls (in 'C:\\Daten\\')"}, Case{"/home/u/x.xls", "x.xls (in '/home/u/')"},
+          Case{"C:/Daten/x.xls", "x.xls (in 'C:/Daten/')"}, Case{"x.xls", "x.xls (in '')"}}) {
         pair.show1(std::string(c.path));
         EXPECT_EQ(stockOf(upper.icon), "gtk-apply");
         EXPECT_EQ(upper.prompt->get_text(), c.text);

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Tables/SplitTable.h"
-#include "testsupport/TempDir.h"
-#include "testsupport/CellBuilders.h"
 #include "table/FileSystem.h"
+#include "testsupport/CellBuilders.h"
+#include "testsupport/TempDir.h"
 
 using namespace svx;
 using namespace svx::test;
@@ -32,9 +32,9 @@ TEST(SplitTableTest, RowsGoByTheirStartleAndIsLongCells) {
         row({S("b"), S("  8"), S("0")}),   // leading blanks read
         row({S("c"), S("8 "), S("1,0")}),  // a trailing blank or a comma is no integer
         row({S("d"), S("8,0"), B()}),
-        row({S("e"), R(8.7), R(1.0)}),     // workbook numbers count by their floor
+        row({S("e"), R(8.7), R(1.0)}),  // workbook numbers count by their floor
         row({S("f"), R(7.9), S("1")}),
-        row({}),                           // an empty row has no Startle cell
+        row({}),  // an empty row has no Startle cell
         row({S("g")}),
         row({S("h"), B(), S("2"), S("extra")}),
     };
@@ -44,7 +44,8 @@ TEST(SplitTableTest, RowsGoByTheirStartleAndIsLongCells) {
     EXPECT_EQ(parts[1].kind, Kind::NonStartle);
     EXPECT_EQ(parts[2].kind, Kind::LongMeasure);
     EXPECT_EQ(partOf(parts, Kind::WithStartle), (Table{heading, table[1], table[2], table[5]}));
-    EXPECT_EQ(partOf(parts, Kind::NonStartle), (Table{heading, table[3], table[4], table[6], table[7], table[8], table[9]}));
+    EXPECT_EQ(partOf(parts, Kind::NonStartle),
+              (Table{heading, table[3], table[4], table[6], table[7], table[8], table[9]}));
     EXPECT_EQ(partOf(parts, Kind::LongMeasure), (Table{heading, table[1], table[5], table[6]}));
 }
 
@@ -76,15 +77,16 @@ TEST(SplitTableTest, OutputNamesLieInASubFolderPerPart) {
         std::vector<std::string> out;
     };
     const Case cases[] = {
-        {"C:\\a\\b\\x.csv", {"C:\\a\\b\\Startle\\x_Startle.csv", "C:\\a\\b\\NonStartle\\x_NonStartle.csv",
-                            "C:\\a\\b\\Long\\x_Long.csv"}},
+        {"C:\\a\\b\\x.csv",
+         {"C:\\a\\b\\Startle\\x_Startle.csv", "C:\\a\\b\\NonStartle\\x_NonStartle.csv", "C:\\a\\b\\Long\\x_Long.csv"}},
         {"/a/b/x.xls", {"/a/b/Startle/x_Startle.csv", "/a/b/NonStartle/x_NonStartle.csv", "/a/b/Long/x_Long.csv"}},
         {"x.csv", {"Startle/x_Startle.csv", "NonStartle/x_NonStartle.csv", "Long/x_Long.csv"}},
-        {"C:\\a\\x.y.xls", {"C:\\a\\Startle\\x.y_Startle.csv", "C:\\a\\NonStartle\\x.y_NonStartle.csv",
-                            "C:\\a\\Long\\x.y_Long.csv"}},
+        {"C:\\a\\x.y.xls",
+         {"C:\\a\\Startle\\x.y_Startle.csv", "C:\\a\\NonStartle\\x.y_NonStartle.csv", "C:\\a\\Long\\x.y_Long.csv"}},
         {"C:/a/x.csv", {"C:/a/Startle/x_Startle.csv", "C:/a/NonStartle/x_NonStartle.csv", "C:/a/Long/x_Long.csv"}},
-        {"\\\\srv\\s\\x.csv", {"\\\\srv\\s\\Startle\\x_Startle.csv", "\\\\srv\\s\\NonStartle\\x_NonStartle.csv",
-                               "\\\\srv\\s\\Long\\x_Long.csv"}},
+        {"\\\\srv\\s\\x.csv",
+         {"\\\\srv\\s\\Startle\\x_Startle.csv", "\\\\srv\\s\\NonStartle\\x_NonStartle.csv",
+          "\\\\srv\\s\\Long\\x_Long.csv"}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(splittedTableNames(c.in), c.out) << c.in;
@@ -117,5 +119,5 @@ TEST(SplitTableTest, AFileInThePlaceOfAFolderRaisesAtThatPart) {
     const Table table = {row({S("Startle")}), row({S("8")})};
     EXPECT_THROW(writeSplittedTables(dir.path("t.csv"), table), FileSystemError);
     EXPECT_TRUE(std::filesystem::exists(dir.path("Startle/t_Startle.csv")));  // the part before stays
-    EXPECT_FALSE(std::filesystem::exists(dir.path("Long")));                   // the part after is not written
+    EXPECT_FALSE(std::filesystem::exists(dir.path("Long")));                  // the part after is not written
 }
