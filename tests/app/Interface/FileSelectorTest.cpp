@@ -59,6 +59,11 @@ TEST_F(FileSelectorTest, RowInItsThreeStates) {
     test::expectTreeMatches(*r.line.row, "file-row-reset");
     // Showing from outside never asks the callback.
     EXPECT_TRUE(r.heard.empty());
+    r.window.set_default_size(780, -1);
+    r.window.show_all();
+    test::saveScreenshot(r.window, test::screenshotPath("file-row-reset"));
+    r.line.show(std::string("C:\\Messung\\VP07_EDA.xls"));
+    test::saveScreenshot(r.window, test::screenshotPath("file-row-set"));
 }
 
 TEST_F(FileSelectorTest, MaskPromptAndChooseButtonTakeDrops) {

@@ -94,6 +94,19 @@ struct StartScreen {
     }
 };
 
+// The warnings and criticals the toolkit logs while it exists.
+struct ToolkitComplaints {
+    std::vector<std::string> messages;
+    GLogFunc previous;
+    ToolkitComplaints() : previous(g_log_set_default_handler(&record, this)) {}
+    ~ToolkitComplaints() { g_log_set_default_handler(previous, nullptr); }
+    static void record(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer self) {
+        if (level & (G_LOG_LEVEL_ERROR | G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING))
+            static_cast<ToolkitComplaints*>(self)->messages.push_back(std::string(domain ? domain : "") + ": " +
+                                                                      message);
+    }
+};
+
 SubjectList subjects(std::initializer_list<const char*> names) {
     SubjectList out;
     for (const char* n : names) out.push_back({n, {std::string("script of ") + n}});
@@ -324,6 +337,7 @@ TEST_F(SelectPatientTest, CoveringTheStartScreenDoesNotEndTheLoopButQuittingDoes
     s.loader = [](const std::string&) { return Failable<SubjectList>::ok(subjects({"P1"})); };
     static bool quitClicked;
     quitClicked = false;
+    ToolkitComplaints complaints;
     g_timeout_add(
         10, [](gpointer data) -> gboolean {
             auto* st = static_cast<StartScreen*>(data);
@@ -339,9 +353,12 @@ TEST_F(SelectPatientTest, CoveringTheStartScreenDoesNotEndTheLoopButQuittingDoes
     gtk_main();
     EXPECT_TRUE(quitClicked);
     EXPECT_EQ(s.window->depth(), 1u);
+    s.window.reset();  // what the program does when the loop has ended
+    EXPECT_TRUE(complaints.messages.empty()) << complaints.messages.front();
 }
 
 TEST_F(SelectPatientTest, ClosingTheWindowOnTheStartScreenEndsTheLoop) {
+    ToolkitComplaints complaints;
     StartScreen s;
     int freed = 0;
     g_object_weak_ref(G_OBJECT(s.start->gobj()), [](gpointer n, GObject*) { ++*static_cast<int*>(n); }, &freed);
@@ -358,6 +375,7 @@ TEST_F(SelectPatientTest, ClosingTheWindowOnTheStartScreenEndsTheLoop) {
     EXPECT_EQ(s.window->window(), nullptr);
     s.window.reset();
     EXPECT_EQ(freed, 1);
+    EXPECT_TRUE(complaints.messages.empty()) << complaints.messages.front();
 }
 
 }  // namespace
