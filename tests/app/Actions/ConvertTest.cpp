@@ -207,6 +207,15 @@ TEST(ConvertTest, FailuresLeaveExactlyTheTablesWrittenBeforeThem) {
         EXPECT_EQ(filesBelow(tmp.dir()), std::vector<std::string>{"VP07_NonEDA_FINAL.csv"});
     }
     {
+        // A baseline workbook the reader refuses raises before anything is written.
+        test::TempDir tmp;
+        TableConfig c = vp07(tmp.dir().string());
+        c = updateFileName("Zyg", PairItem::TableBase, kSubjects + "variants/keys-truncated.xls", c);
+        Questions q;
+        EXPECT_THROW(convertWithTableConfig(q.guard(), c), UserError);
+        EXPECT_TRUE(filesBelow(tmp.dir()).empty());
+    }
+    {
         // An output folder that is gone: the write raises, nothing is left behind.
         test::TempDir tmp;
         Questions q;
