@@ -207,6 +207,17 @@ TEST(ConvertTest, FailuresLeaveExactlyTheTablesWrittenBeforeThem) {
         EXPECT_EQ(filesBelow(tmp.dir()), std::vector<std::string>{"VP07_NonEDA_FINAL.csv"});
     }
     {
+        // A folder given relative to the working folder: the split does not
+        // take the written table's path as a table file.
+        test::TempDir tmp;
+        const std::string relative = std::filesystem::relative(tmp.dir()).string();
+        ASSERT_NE(relative.front(), '/');
+        Questions q;
+        EXPECT_EQ(say(*convertWithTableConfig(q.guard(), vp07(relative))),
+                  "Fehler: Invalid data: Dateityp nicht erkannt.");
+        EXPECT_EQ(filesBelow(tmp.dir()), (std::vector<std::string>{"VP07_EDA_FINAL.csv", "VP07_NonEDA_FINAL.csv"}));
+    }
+    {
         // A baseline workbook the reader refuses raises before anything is written.
         test::TempDir tmp;
         TableConfig c = vp07(tmp.dir().string());
