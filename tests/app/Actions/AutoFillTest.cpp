@@ -121,6 +121,8 @@ TEST(AutoFillTest, FillsOnlyEmptyRowsWhoseFileExists) {
     EXPECT_EQ(s.file("Startle", PairItem::TableValues), earlier);      // set earlier, left alone although its file exists
     ASSERT_EQ(s.shown.size(), 1u);
     EXPECT_EQ(s.shown[0], (std::pair<std::string, File>("EKG2", filled)));
+    // One pass over the list: the filled row started no auto-fill of its own.
+    EXPECT_EQ(s.reads, 4);
 }
 
 TEST(AutoFillTest, BackslashInTheFolderPartIsASeparatorToo) {

@@ -300,6 +300,31 @@ TEST_F(SelectPatientTest, SubjectWithUmlautsOrWithoutScripts) {
     EXPECT_TRUE(s.started[0].scripts.empty());
 }
 
+TEST_F(SelectPatientTest, ALongListScrollsBetweenToolbarAndVersion) {
+    StartScreen s;
+    s.loader = [](const std::string&) {
+        SubjectList l;
+        for (int i = 0; i < 40; ++i) l.push_back({"P" + std::to_string(100 + i), {}});
+        return Failable<SubjectList>::ok(l);
+    };
+    test::deliverDrop(s.listButton(), "file:///d/list.xls\r\n");
+    test::pump();
+    Gtk::VBox* page = s.window->topPage();
+    Gtk::Widget* back = test::findButton(*page, "Zurück");
+    Gtk::Widget* version = test::findByCaption(*page, "Sorvalix Version 0.5.0.1");
+    GtkWidget* scrolled = nullptr;
+    for (Gtk::Widget* w : test::allWidgets(*page))
+        if (GTK_IS_SCROLLED_WINDOW(w->gobj())) scrolled = w->gobj();
+    ASSERT_NE(scrolled, nullptr);
+    GtkAdjustment* v = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(scrolled));
+    EXPECT_GT(gtk_adjustment_get_upper(v), gtk_adjustment_get_page_size(v));
+    // Toolbar and version label stay inside the window.
+    int windowHeight = 0;
+    gtk_window_get_size(s.window->window(), nullptr, &windowHeight);
+    EXPECT_LT(version->get_allocation().get_y() + version->get_allocation().get_height(), windowHeight);
+    EXPECT_LT(back->get_allocation().get_y(), scrolled->allocation.y);
+}
+
 TEST_F(SelectPatientTest, EveryLoadedListIsANewPage) {
     StartScreen s;
     s.loader = [](const std::string&) { return Failable<SubjectList>::ok(subjects({"P1", "P2"})); };
