@@ -1,0 +1,43 @@
+#pragma once
+// The toolkit-free rules of the batch screen's file list: how a listed path
+// is shown, which entries of a folder count as tables, how the two notices
+// about an added folder are written, and how the merged table's file name is
+// completed.
+
+#include <string>
+#include <vector>
+
+#include "table/Data/FilePath.h"
+
+namespace svx {
+
+// "<name><ext> (in '<folders joined by the path's separator, then one more
+// separator>')"; a path without folders shows "(in '')".
+std::string fileListRowText(const std::string& path);
+
+// The folder of a chosen file, as the folder listing is asked for it: its
+// folders, then the separator and "." ("." alone without folders).
+std::string folderOfChosenFile(const PathParts& chosen);
+
+// The entries whose last four characters, lower-cased, are ".xls" or ".csv",
+// each joined to the chosen file's folders with its separator, in entry order.
+std::vector<std::string> tableFilesInFolder(const PathParts& chosen, const std::vector<std::string>& entries);
+
+// The entry names of a folder in the order the file system gives them,
+// without "." and "..". FileSystemError when the folder cannot be listed.
+std::vector<std::string> listFolderEntries(const std::string& folder);
+
+// A list of texts as one ASCII line: "[" the items in double quotes, "," between
+// them, "]". Inside an item a double quote and a backslash get a backslash,
+// printable ASCII stays, codes above 127 become a backslash and the decimal
+// code ("\&" after it when a digit follows), control codes a backslash and
+// their short name ("\a" ... "\r", "\SO" with "\&" before an "H", "\NUL",
+// "\DEL" and so on). The items are read as UTF-8; a byte that is no part of a
+// valid sequence counts as the code of its own value.
+std::string listDisplayForm(const std::vector<std::string>& items);
+
+// The path with ".csv" appended unless it already ends in ".csv" (letter case
+// counting).
+std::string addCsvExtension(const std::string& path);
+
+}  // namespace svx

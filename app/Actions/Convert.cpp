@@ -1,0 +1,41 @@
+#include "Actions/Convert.h"
+
+#include "Actions/FileActions.h"
+#include "Actions/StartChecks.h"
+#include "Tables/EDA.h"
+#include "Tables/NonEdaTable/Build.h"
+#include "Tables/NonEdaTable/Output.h"
+#include "table/Data/FilePath.h"
+#include "table/Data/Table/CSV.h"
+
+namespace svx {
+
+FinalTableNames finalTableNames(const std::string& pbd, const std::string& outputFolder) {
+    return {addFileToPath(pbd + "_NonEDA_FINAL.csv", outputFolder), addFileToPath(pbd + "_EDA_FINAL.csv", outputFolder)};
+}
+
+std::optional<LangSet> convertWithTableConfig(const OverwriteGuard& guard, const TableConfig& config) {
+    if (!config.tc_out) return LangSet::TMissingOutputFile;
+    if (!config.tc_eda) return LangSet::TMissingInputFile;
+    // The id becomes part of the file names: it must not lead out of the folder.
+    if (!subjectIdIsSafe(config.tc_pbd)) return LangSet::TError(kInvalidPbdText);
+    const FinalTableNames names = finalTableNames(config.tc_pbd, *config.tc_out);
+    const std::string edaFile = *config.tc_eda;
+
+    return guard({names.nonEda, names.eda}, [&]() -> std::optional<LangSet> {
+        const TableResult<NonEdaTable> nonEda = loadNonEdaTables(config);
+        if (nonEda.isError()) return LangSet::TError("NonEda: " + nonEda.error().message());
+        writeTable(CSV{}, names.nonEda, createOutputTable(nonEda.value()));
+
+        const TableResult<std::vector<EDA>> loaded = loadEdaTable(config.tc_pbd, edaFile);
+        if (loaded.isError()) return LangSet::TError(loaded.error().message());
+        std::vector<EDA> records = edaAddScriptInfos(getScriptInfos(nonEda.value()), loaded.value());
+        if (const auto scl = getFilesOfPair("Scl", config))
+            records = edaAddSclBaseMean(scl->first, scl->second, records);
+        writeEdaTable(CSV{}, names.eda, records);
+
+        return uiSplitNonEdaTable(names.nonEda, guard);
+    });
+}
+
+}  // namespace svx

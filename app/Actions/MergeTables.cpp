@@ -1,0 +1,147 @@
+#include "Actions/MergeTables.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+
+#include "Actions/BatchFiles.h"
+#include "Tables/LoadByExt.h"
+#include "Tables/TableError.h"
+#include "table/Data/Table/CSV.h"
+#include "table/FileSystem.h"
+
+namespace svx {
+
+namespace {
+
+Either<LangSet, ArrayTable> loadArrayTable(const std::string& path) {
+    Failable<Table> rows = loadByExt(path);
+    if (rows.isFail()) return Left<LangSet, ArrayTable>(LangSet::TError(rows.error().message()));
+    std::optional<ArrayTable> table = atFromTable(std::move(rows).value());
+    if (!table) return Left<LangSet, ArrayTable>(LangSet::TError(TableError::TeStartNotFound().message()));
+    return Right<LangSet, ArrayTable>(std::move(*table));
+}
+
+// The listed tables with the merged headings and, for each table, the column
+// that serves each merged heading (-1 where the table has none): the merge
+// without its cells laid out. Merging the tables one after another re-lays
+// out every row gathered so far whenever a table brings a new heading, which
+// makes many tables cost quadratic time; with every heading known up front,
+// each cell is placed once.
+struct Gathered {
+    std::vector<std::string> headings;
+    std::vector<ArrayTable> tables;
+    std::vector<std::vector<std::int64_t>> sources;
+    std::int64_t rows = 0;
+};
+
+Either<LangSet, Gathered> gatherTables(const std::vector<std::string>& paths) {
+    Gathered g;
+    g.tables.reserve(paths.size());
+    for (const auto& path : paths) {
+        auto loaded = loadArrayTable(path);
+        if (loaded.index() == 0) return Left<LangSet, Gathered>(std::get<0>(std::move(loaded)));
+        g.tables.push_back(std::get<1>(std::move(loaded)));
+    }
+    if (g.tables.size() == 1) {
+        // A single table is taken as it is, a repeated heading included.
+        const ArrayTable& t = g.tables.front();
+        g.headings = t.at_header;
+        std::vector<std::int64_t> all(static_cast<size_t>(t.at_nCols));
+        for (std::int64_t c = 0; c < t.at_nCols; ++c) all[static_cast<size_t>(c)] = c;
+        g.sources.push_back(std::move(all));
+        g.rows = t.at_nRows;
+        return Right<LangSet, Gathered>(std::move(g));
+    }
+    std::unordered_map<std::string, size_t> index;
+    for (const auto& t : g.tables)
+        for (const auto& h : t.at_header)
+            if (index.emplace(h, g.headings.size()).second) g.headings.push_back(h);
+    for (const auto& t : g.tables) {
+        // Of repeated headings in one table the leftmost column serves.
+        std::vector<std::int64_t> source(g.headings.size(), -1);
+        for (std::int64_t c = t.at_nCols - 1; c >= 0; --c) source[index.at(t.at_header[static_cast<size_t>(c)])] = c;
+        g.sources.push_back(std::move(source));
+        g.rows += t.at_nRows;
+    }
+    return Right<LangSet, Gathered>(std::move(g));
+}
+
+// The cells of every row in merged column order, handed to `row` one row at
+// a time; each table's cells are given up once its rows are handed on.
+template <class F>
+void forEachMergedRow(Gathered& g, F&& row) {
+    TableRow cells(g.headings.size());
+    for (size_t k = 0; k < g.tables.size(); ++k) {
+        ArrayTable& t = g.tables[k];
+        const auto& source = g.sources[k];
+        for (std::int64_t r = 0; r < t.at_nRows; ++r) {
+            // The row's cells lie side by side from its first one.
+            TableValue* in = t.at_nCols > 0 ? t.at_data.find(r, 0) : nullptr;
+            for (size_t c = 0; c < source.size(); ++c)
+                cells[c] = (in && source[c] >= 0) ? std::move(in[source[c]]) : TableValue();
+            row(cells);
+        }
+        t = ArrayTable{};
+    }
+}
+
+// A large merged table is written once, cell by cell: large pages spare the
+// system a fault for every few hundred cells. Only advice; nothing depends on it.
+void adviseHugePages(void* start, size_t bytes) {
+    constexpr std::uintptr_t page = 4096;
+    const auto from = (reinterpret_cast<std::uintptr_t>(start) + page - 1) & ~(page - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(page - 1);
+    if (to > from + (std::uintptr_t{2} << 20)) (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+TableRow headingRow(const std::vector<std::string>& headings) {
+    TableRow row;
+    row.reserve(headings.size());
+    for (const auto& h : headings) row.push_back(TableValue::TString(h));
+    return row;
+}
+
+}  // namespace
+
+Either<LangSet, ArrayTable> mergeTableFiles(const std::vector<std::string>& paths) {
+    auto gathered = gatherTables(paths);
+    if (gathered.index() == 0) return Left<LangSet, ArrayTable>(std::get<0>(std::move(gathered)));
+    Gathered& g = std::get<1>(gathered);
+    std::vector<TableValue> cells;
+    cells.reserve(static_cast<size_t>(g.rows) * g.headings.size());
+    adviseHugePages(cells.data(), cells.capacity() * sizeof(TableValue));
+    forEachMergedRow(g, [&cells](TableRow& row) {
+        for (auto& cell : row) cells.push_back(std::move(cell));
+    });
+    ArrayTable merged;
+    merged.at_nRows = g.rows;
+    merged.at_nCols = static_cast<std::int64_t>(g.headings.size());
+    merged.at_header = std::move(g.headings);
+    merged.at_data = CellArray({0, 0}, {merged.at_nRows - 1, merged.at_nCols - 1}, std::move(cells));
+    return Right<LangSet, ArrayTable>(std::move(merged));
+}
+
+LangSet saveMergedTables(const std::vector<std::string>& paths, const std::string& chosen,
+                         const OverwriteGuard& guard) {
+    const std::string out = addCsvExtension(chosen);
+    std::vector<std::string> asked;
+    if (out != chosen) asked.push_back(out);
+    const std::optional<LangSet> answer = guard(asked, [&]() -> std::optional<LangSet> {
+        auto gathered = gatherTables(paths);
+        if (gathered.index() == 0) return std::get<0>(std::move(gathered));
+        Gathered& g = std::get<1>(gathered);
+        // Written row by row from the tables, without a merged copy of them;
+        // the file replaces the target only once it is complete.
+        TextFileWriter file(out);
+        file.write(csvLine(headingRow(g.headings)) + "\n");
+        forEachMergedRow(g, [&file](const TableRow& row) { file.write(csvLine(row) + "\n"); });
+        file.commit();
+        return std::nullopt;
+    });
+    return answer ? *answer : LangSet::TOk;
+}
+
+}  // namespace svx

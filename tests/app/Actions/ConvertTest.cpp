@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Actions/Convert.h"
+#include "testsupport/TempDir.h"
+#include "Tables/Script.h"
+#include "table/FileSystem.h"
+
+using namespace svx;
+
+namespace {
+
+const std::string kSubjects = std::string(SVX_TEST_DATA) + "/subject/";
+const std::string kExpected = std::string(SVX_TEST_DATA) + "/conversion/";
+const std::vector<std::string> kSplitWords = {"Startle", "NonStartle", "Long"};
+
+std::vector<std::string> scriptsOfVP07() {
+    const auto list = loadScripts(kSubjects + "Probanden_Reihenfolge.xls");
+    for (const auto& [id, scripts] : list.value())
+        if (id == "VP07") return scripts;
+    return {};
+}
+
+// VP07 with its four pairs and its EDA export, writing into `out`.
+TableConfig vp07(const std::string& out, bool options = false) {
+    TableConfig c = defaultTableConfig();
+    c.tc_pbd = "VP07";
+    for (TablePair& p : c.tc_table_pairs) {
+        if (p.tp_name != "Sta" && p.tp_name != "EKG" && p.tp_name != "Zyg" && p.tp_name != "Scl") continue;
+        p.tp_file1 = kSubjects + "VP07/VP07_" + p.tp_fileMask1 + ".xls";
+        p.tp_file2 = kSubjects + "VP07/VP07_" + p.tp_fileMask2 + ".xls";
+    }
+    c.tc_eda = kSubjects + "VP07/VP07_EDA.xls";
+    c.tc_out = out;
+    c.tc_script = scriptsOfVP07();
+    c.tc_addPhase3OnPase4AndStimulus8 = c.tc_setStartleToZero = c.tc_renameStaToCorr = options;
+    return c;
+}
+
+// Answers the overwrite questions from a script and records them.
+struct Questions {
+    std::deque<bool> answers;
+    std::vector<std::string> asked;
+    OverwriteGuard guard() {
+        return [this](const std::vector<std::string>& paths, const GuardedOperation& op) {
+            return guardExistingFilesWith(
+                [this](const std::string& p) {
+                    asked.push_back(p);
+                    EXPECT_FALSE(answers.empty()) << "unexpected question about " << p;
+                    if (answers.empty()) return false;
+                    const bool a = answers.front();
+                    answers.pop_front();
+                    return a;
+                },
+                paths, op);
+        };
+    }
+};
+
+// Every file below the folder, relative, sorted.
+std::vector<std::string> filesBelow(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(dir))
+        if (e.is_regular_file()) out.push_back(std::filesystem::relative(e.path(), dir).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string splitFile(const std::string& word) { return word + "/VP07_NonEDA_FINAL_" + word + ".csv"; }
+
+std::vector<std::string> allFive() {
+    std::vector<std::string> all = {"VP07_EDA_FINAL.csv", "VP07_NonEDA_FINAL.csv"};
+    for (const auto& w : kSplitWords) all.push_back(splitFile(w));
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+}  // namespace
+
+TEST(ConvertTest, FinalNamesUseTheWholeIdDirectlyInTheFolder) {
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"VP07", "/out", "/out/VP07_NonEDA_FINAL.csv"},
+        {"VP07", "/out/", "/out/VP07_NonEDA_FINAL.csv"},
+        {"VP.12", "/out", "/out/VP.12_NonEDA_FINAL.csv"},
+        {"12.0", "/a.b/c.d", "/a.b/c.d/12.0_NonEDA_FINAL.csv"},
+        {"VP07", "C:\\daten", "C:\\daten\\VP07_NonEDA_FINAL.csv"},
+        {"VP07", "C:\\daten\\", "C:\\daten\\VP07_NonEDA_FINAL.csv"},
+        {"VP07", "C:\\", "C:\\VP07_NonEDA_FINAL.csv"},
+        {"VP07", "/", "/VP07_NonEDA_FINAL.csv"},
+    };
+    for (const auto& [id, folder, nonEda] : cases) EXPECT_EQ(finalTableNames(id, folder).nonEda, nonEda) << id << folder;
+    EXPECT_EQ(finalTableNames("VP.12", "C:\\x").eda, "C:\\x\\VP.12_EDA_FINAL.csv");
+}
+
+TEST(ConvertTest, VP07GivesItsFiveTablesWithOptionsOffAndOn) {
+    for (const std::string mode : {"off", "on"}) {
+        test::TempDir tmp;
+        Questions q;
+        EXPECT_EQ(convertWithTableConfig(q.guard(), vp07(tmp.dir().string(), mode == "on")), std::nullopt) << mode;
+        EXPECT_TRUE(q.asked.empty());
+        EXPECT_EQ(filesBelow(tmp.dir()), allFive());
+        EXPECT_EQ(tmp.bytesOf("VP07_NonEDA_FINAL.csv"), readFileBytes(kSubjects + "expected/VP07_NonEDA_" + mode + ".csv"))
+            << mode;
+        EXPECT_EQ(tmp.bytesOf("VP07_EDA_FINAL.csv"), readFileBytes(kExpected + mode + "/VP07_EDA_FINAL.csv")) << mode;
+        for (const auto& w : kSplitWords)
+            EXPECT_EQ(tmp.bytesOf(splitFile(w)), readFileBytes(kExpected + mode + "/" + splitFile(w))) << mode << w;
+    }
+}
+
+TEST(ConvertTest, MissingFolderOrExportStopsBeforeAnyQuestion) {
+    test::TempDir tmp;
+    tmp.put("VP07_NonEDA_FINAL.csv", "old");
+    TableConfig c = vp07(tmp.dir().string());
+    c.tc_eda.reset();
+    Questions q;
+    EXPECT_EQ(say(*convertWithTableConfig(q.guard(), c)), "Eingamedatei wurde nicht angegeben.");
+    c.tc_out.reset();
+    EXPECT_EQ(say(*convertWithTableConfig(q.guard(), c)), "Ausgabedatei wurde nicht angegeben.");
+    for (const std::string& id : {std::string("../VP07"), std::string("a\\b"), std::string(".."), std::string("a\0b", 3)}) {
+        TableConfig bad = vp07(tmp.path("sub"));
+        bad.tc_pbd = id;
+        EXPECT_EQ(say(*convertWithTableConfig(q.guard(), bad)), "Fehler: PBD enthält ungültige Zeichen.");
+    }
+    EXPECT_TRUE(q.asked.empty());
+    EXPECT_EQ(filesBelow(tmp.dir()), std::vector<std::string>{"VP07_NonEDA_FINAL.csv"});
+    EXPECT_EQ(tmp.bytesOf("VP07_NonEDA_FINAL.csv"), "old");
+}
+
+TEST(ConvertTest, OverwriteQuestionsComeInOrderAndARefusalKeepsEverything) {
+    test::TempDir tmp;
+    const std::string nonEda = tmp.put("VP07_NonEDA_FINAL.csv", "old nonEDA");
+    const std::string eda = tmp.put("VP07_EDA_FINAL.csv", "old EDA");
+    Questions q;
+    q.answers = {true, false};
+    EXPECT_EQ(say(*convertWithTableConfig(q.guard(), vp07(tmp.dir().string()))), "Durch Nutzer abgebrochen.");
+    EXPECT_EQ(q.asked, (std::vector<std::string>{nonEda, eda}));
+    EXPECT_EQ(tmp.bytesOf("VP07_NonEDA_FINAL.csv"), "old nonEDA");
+    EXPECT_EQ(tmp.bytesOf("VP07_EDA_FINAL.csv"), "old EDA");
+
+    // Only the EDA table exists: one question, about it.
+    std::filesystem::remove(nonEda);
+    Questions one;
+    one.answers = {true};
+    EXPECT_EQ(convertWithTableConfig(one.guard(), vp07(tmp.dir().string())), std::nullopt);
+    EXPECT_EQ(one.asked, std::vector<std::string>{eda});
+
+    // A second run asks about the two final tables, then about the three split tables.
+    Questions again;
+    again.answers = {true, true, true, true, false};
+    EXPECT_EQ(say(*convertWithTableConfig(again.guard(), vp07(tmp.dir().string()))), "Durch Nutzer abgebrochen.");
+    std::vector<std::string> expected = {nonEda, eda};
+    for (const auto& w : kSplitWords) expected.push_back(tmp.path(splitFile(w)));
+    EXPECT_EQ(again.asked, expected);
+    // Both final tables are written again although the split was refused.
+    EXPECT_EQ(tmp.bytesOf("VP07_EDA_FINAL.csv"), readFileBytes(kExpected + "off/VP07_EDA_FINAL.csv"));
+}
+
+TEST(ConvertTest, SubjectIdWithDotsNamesTheFilesWholeAndStaysInTheTables) {
+    test::TempDir tmp;
+    TableConfig c = vp07(tmp.dir().string());
+    c.tc_pbd = "VP.12";
+    Questions q;
+    EXPECT_EQ(convertWithTableConfig(q.guard(), c), std::nullopt);
+    const std::string nonEda = tmp.bytesOf("VP.12_NonEDA_FINAL.csv");
+    const std::string eda = tmp.bytesOf("VP.12_EDA_FINAL.csv");
+    EXPECT_NE(nonEda.find("\r\nVP.12;"), std::string::npos);
+    EXPECT_NE(eda.find("\r\nVP.12;"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(tmp.path("Long/VP.12_NonEDA_FINAL_Long.csv")));
+}
+
+TEST(ConvertTest, SclColumnsOfTheEdaTableNeedTheSclPair) {
+    test::TempDir tmp;
+    TableConfig c = vp07(tmp.dir().string());
+    c = updateFileName("Scl", PairItem::TableBase, std::nullopt, c);
+    c = updateFileName("Scl", PairItem::TableValues, std::nullopt, c);
+    Questions q;
+    EXPECT_EQ(convertWithTableConfig(q.guard(), c), std::nullopt);
+    // The first EDA row of the full table, without SCL base and mean.
+    const std::string eda = tmp.bytesOf("VP07_EDA_FINAL.csv");
+    EXPECT_NE(eda.find("\r\nVP07;10,0;1;1;0;Neutral;0;3,9973;2,4;0,1888;3,004;0,3048;11,648;;\r\n"), std::string::npos)
+        << eda;
+}
+
+TEST(ConvertTest, FailuresLeaveExactlyTheTablesWrittenBeforeThem) {
+    {
+        test::TempDir tmp;
+        TableConfig c = vp07(tmp.dir().string());
+        c.tc_script = {"Neutral", "Angst"};
+        Questions q;
+        EXPECT_EQ(say(*convertWithTableConfig(q.guard(), c)),
+                  "Fehler: NonEda: Die Anzahl der Skripte (2) passt nicht zur Anzahl der Zeilen für Stimulus 1 (3)");
+        EXPECT_TRUE(filesBelow(tmp.dir()).empty());
+    }
+    {
+        test::TempDir tmp;
+        TableConfig c = vp07(tmp.dir().string());
+        c.tc_eda = kSubjects + "variants/list-not-xls.xls";
+        Questions q;
+        const std::string text = say(*convertWithTableConfig(q.guard(), c));
+        EXPECT_EQ(text.rfind("Fehler: ", 0), 0u) << text;
+        EXPECT_NE(text.find("list-not-xls.xls"), std::string::npos) << text;
+        EXPECT_EQ(filesBelow(tmp.dir()), std::vector<std::string>{"VP07_NonEDA_FINAL.csv"});
+    }
+    {
+        // A folder given relative to the working folder: the split does not
+        // take the written table's path as a table file.
+        test::TempDir tmp;
+        const std::string relative = std::filesystem::relative(tmp.dir()).string();
+        ASSERT_NE(relative.front(), '/');
+        Questions q;
+        EXPECT_EQ(say(*convertWithTableConfig(q.guard(), vp07(relative))),
+                  "Fehler: Invalid data: Dateityp nicht erkannt.");
+        EXPECT_EQ(filesBelow(tmp.dir()), (std::vector<std::string>{"VP07_EDA_FINAL.csv", "VP07_NonEDA_FINAL.csv"}));
+    }
+    {
+        // A baseline workbook the reader refuses raises before anything is written.
+        test::TempDir tmp;
+        TableConfig c = vp07(tmp.dir().string());
+        c = updateFileName("Zyg", PairItem::TableBase, kSubjects + "variants/keys-truncated.xls", c);
+        Questions q;
+        EXPECT_THROW(convertWithTableConfig(q.guard(), c), UserError);
+        EXPECT_TRUE(filesBelow(tmp.dir()).empty());
+    }
+    {
+        // An output folder that is gone: the write raises, nothing is left behind.
+        test::TempDir tmp;
+        Questions q;
+        EXPECT_THROW(convertWithTableConfig(q.guard(), vp07(tmp.path("gone"))), FileSystemError);
+        EXPECT_TRUE(filesBelow(tmp.dir()).empty());
+    }
+}

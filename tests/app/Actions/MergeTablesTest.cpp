@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Actions/MergeTables.h"
+#include "testsupport/TempDir.h"
+#include "table/Data/Table/CSV.h"
+#include "table/FileSystem.h"
+
+using namespace svx;
+
+namespace {
+
+const std::string kBatch = std::string(SVX_TEST_DATA) + "/batch/";
+
+// The lines of the merged table of the files, as written to disk (CR LF),
+// or the text of the box shown instead.
+std::string mergedText(const test::TempDir& tmp, const std::vector<std::string>& paths) {
+    const LangSet answer = saveMergedTables(paths, tmp.path("out"), [](const auto&, const auto& op) { return op(); });
+    if (answer.kind != LangSet::Kind::TOk) return say(answer);
+    return tmp.bytesOf("out.csv");
+}
+
+}  // namespace
+
+TEST(MergeTablesTest, ColumnsAreMatchedByExactHeadingText) {
+    test::TempDir tmp;
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"one file: rows cut or padded to its headings", {"A;B\n1;2;3\n1\n"}, "A;B\r\n1;2\r\n1;\r\n"},
+        {"two files", {"A;B\n1;2\n", "B;C\n3;4\n"}, "A;B;C\r\n1;2;\r\n;3;4\r\n"},
+        {"same headings in another order", {"A;B\n1;2\n", "B;A\n3;4\n"}, "A;B\r\n1;2\r\n4;3\r\n"},
+        {"letter case and blanks count", {"Pbd;SCL\n1;2\n", "pbd;SCL \n3;4\n"},
+         "Pbd;SCL;pbd;SCL \r\n1;2;;\r\n;;3;4\r\n"},
+        {"repeated heading alone stays", {"A;A\n1;2\n"}, "A;A\r\n1;2\r\n"},
+        {"repeated heading merged keeps its first column", {"A;A\n1;2\n", "A\n3\n"}, "A\r\n1\r\n3\r\n"},
+        {"headings without rows", {"A\n1\n", "B;A\n"}, "A;B\r\n1;\r\n"},
+        {"empty first line alone", {"\n1;2\n3\n"}, "\r\n\r\n\r\n"},
+        {"empty first line merged", {"A\n1\n", "\n1;2\n"}, "A\r\n1\r\n\r\n"},
+        {"numbers read from CSV stay as written", {"x\n1.5\n"}, "x\r\n1.5\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> paths;
+        for (size_t i = 0; i < c.files.size(); ++i) paths.push_back(tmp.put("t" + std::to_string(i) + ".csv", c.files[i]));
+        EXPECT_EQ(mergedText(tmp, paths), c.expected) << c.name;
+    }
+    // The same file listed twice gives its rows twice.
+    const std::string one = tmp.put("one.csv", "A\n1\n");
+    EXPECT_EQ(mergedText(tmp, {one, one}), "A\r\n1\r\n1\r\n");
+}
+
+TEST(MergeTablesTest, WorkbookNumbersGetADecimalCommaAndHeadingsAPoint) {
+    // The workbook's sheet is four columns wide (its last one empty), so it
+    // brings an empty heading.
+    test::TempDir tmp;
+    const std::string csv = tmp.put("a.csv", "Pbd;1.5\nVP09;x\n");
+    EXPECT_EQ(mergedText(tmp, {kBatch + "numbers.xls", csv}), "Pbd;1.5;SCL;\r\nVP07;1,5;2,0;\r\nVP09;x;;\r\n");
+}
+
+TEST(MergeTablesTest, FirstFailingFileStopsEverythingAndNothingIsWritten) {
+    test::TempDir tmp;
+    const std::string good = tmp.put("good.csv", "A\n1\n");
+    const std::string empty = tmp.put("empty.csv", "");
+    const std::string unread = tmp.path("never-read.csv");  // would raise if it were read
+    const std::string notStart = "Fehler: Anfang der Tabelle nicht gefunden.";
+    const std::string unknownType = "Fehler: Invalid data: Dateityp nicht erkannt.";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{good, empty, unread}, notStart},
+        {{empty}, notStart},
+        {{good, tmp.put("notes.txt", "A\n"), unread}, unknownType},
+        {{tmp.put("daten.XLS", "A\n")}, unknownType},
+        {{tmp.put("daten.CSV", "A\n")}, unknownType},
+        {{good, tmp.put("fake.xls", "A;B\n1;2\n"), unread}, "Fehler: "},  // the reader's own message follows
+    };
+    tmp.put("out.csv", "old");
+    for (const auto& [paths, text] : cases) {
+        const LangSet answer = saveMergedTables(paths, tmp.path("out"), [](const auto&, const auto& op) { return op(); });
+        EXPECT_EQ(say(answer).substr(0, text.size()), text);
+        EXPECT_EQ(tmp.bytesOf("out.csv"), "old");
+    }
+}
+
+TEST(MergeTablesTest, AppendedExtensionIsGuardedAndTheChosenNameIsNot) {
+    test::TempDir tmp;
+    const std::string in = tmp.put("in.csv", "A\n1\n");
+    std::vector<std::vector<std::string>> asked;
+    bool consent = false;
+    const OverwriteGuard guard = [&](const std::vector<std::string>& paths, const GuardedOperation& op) {
+        asked.push_back(paths);
+        for (const auto& p : paths)
+            if (doesFileExist(p) && !consent) return std::optional<LangSet>(LangSet::TCanceledByUSer);
+        return op();
+    };
+    tmp.put("Ergebnis.csv", "old");
+    EXPECT_EQ(say(saveMergedTables({in}, tmp.path("Ergebnis"), guard)), "Durch Nutzer abgebrochen.");
+    EXPECT_EQ(tmp.bytesOf("Ergebnis.csv"), "old");
+    consent = true;
+    EXPECT_EQ(say(saveMergedTables({in}, tmp.path("Ergebnis"), guard)), "OK");
+    EXPECT_EQ(tmp.bytesOf("Ergebnis.csv"), "A\r\n1\r\n");
+    // A name that ends in ".csv" was asked about by the chooser already.
+    consent = false;
+    EXPECT_EQ(say(saveMergedTables({in}, tmp.path("Ergebnis.csv"), guard)), "OK");
+    EXPECT_EQ(say(saveMergedTables({in}, tmp.path("Ergebnis.CSV"), guard)), "OK");
+    EXPECT_EQ(tmp.bytesOf("Ergebnis.CSV.csv"), "A\r\n1\r\n");
+    EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{{tmp.path("Ergebnis.csv")},
+                                                            {tmp.path("Ergebnis.csv")},
+                                                            {},
+                                                            {tmp.path("Ergebnis.CSV.csv")}}));
+}
+
+TEST(MergeTablesTest, ManyTablesGiveWhatMergingThemOneAfterAnotherGives) {
+    test::TempDir tmp;
+    std::vector<std::string> paths;
+    std::vector<ArrayTable> tables;
+    unsigned seed = 7;
+    auto next = [&seed](unsigned n) { return seed = seed * 1103515245u + 12345u, (seed >> 8) % n; };
+    for (int i = 0; i < 40; ++i) {
+        std::string text;
+        const unsigned cols = 1 + next(6);
+        for (unsigned c = 0; c < cols; ++c) text += (c ? ";" : "") + std::string(1, static_cast<char>('A' + next(9)));
+        text += '\n';
+        for (unsigned r = next(4); r > 0; --r) {
+            for (unsigned c = next(8); c > 0; --c) text += std::to_string(next(100)) + (c > 1 ? ";" : "");
+            text += '\n';
+        }
+        paths.push_back(tmp.put("t" + std::to_string(i) + ".csv", text));
+        tables.push_back(*atFromTable(parseCsvText(text)));
+    }
+    ArrayTable sequential = tables[0];
+    for (size_t i = 1; i < tables.size(); ++i) sequential = atMerge(sequential, tables[i]);
+    const auto merged = mergeTableFiles(paths);
+    ASSERT_EQ(merged.index(), 1u);
+    EXPECT_EQ(atToTable(std::get<1>(merged)), atToTable(sequential));
+}
