@@ -35,7 +35,7 @@ std::vector<ScriptInfo> scriptInfosVP07() {
         {10.0, 1, "Neutral", 0}, {25.5, 4, "Neutral", 1},  {31.2, 8, "Neutral", 1},  {40.0, 4, "Neutral", 1},
         {52.7, 8, "Neutral", 1}, {60.0, 2, "Neutral", 1},  {75.0, 4, "Neutral", 1},  {120.0, 1, "Angst", 1},
         {135.25, 4, "Angst", 2}, {141.0, 8, "Angst", 2},   {150.0, 4, "Angst", 2},   {165.0, 2, "Angst", 2},
-        {172.4, 8, "Angst", 2},  {230.0, 1, "Freude", 3},  {245.0, 4, "Freude", 3},  {251.6, 8, "Freude", 3},
+        {172.4, 8, "Angst", 2},  {230.0, 1, "Freude", 2},  {245.0, 4, "Freude", 3},  {251.6, 8, "Freude", 3},
         {260.0, 4, "Freude", 3}, {270.0, 4, "Freude", 3},  {281.3, 8, "Freude", 3},  {290.0, 2, "Freude", 3},
     };
     std::vector<ScriptInfo> out;
