@@ -83,4 +83,35 @@ TEST(NonEdaOutput, EmptyTableAndRowsWithoutScriptInformation) {
     EXPECT_EQ(createOutputTable(NonEdaTable{rows})[0].size(), 11u);
 }
 
+TEST(NonEdaOutput, LaterRowsAreReadThroughTheFirstRowsPaths) {
+    // The first row lays out Zyg_1 (by number) and ZygMean (by heading).
+    NonEdaRow first = described(10.0, 0, std::nullopt);
+    first.f_value = {Baseline{"Zyg", 0.5, 1.5, {1.0, 2.0}, {"", "Mean"}}};
+    // "Mean" at another position; a third value and measures the first row
+    // lacks, of which only the fixed BlinkFrequency columns show
+    NonEdaRow more = described(20.0, 0, std::nullopt);
+    more.f_value = {Baseline{"BlinkFrequency", 6.0, std::nullopt, {7.0}, {}},
+                    Baseline{"EKG", 70.0, 70.0, {72.0}, {"Mean"}},
+                    Baseline{"Zyg", 2.5, std::nullopt, {3.0, 4.0, 5.0}, {"Max", "Mean", "Extra"}}};
+    // one value, no heading "Mean"
+    NonEdaRow fewer = described(30.0, 0, std::nullopt);
+    fewer.f_value = {Baseline{"Zyg", 7.5, std::nullopt, {8.0}, {"Max"}}};
+    // headings without values
+    NonEdaRow none = described(40.0, 0, std::nullopt);
+    none.f_value = {Baseline{"Zyg", 9.5, std::nullopt, {}, {"", "Mean"}}};
+    // without the measure
+    const NonEdaRow bare = described(50.0, 0, std::nullopt);
+
+    EXPECT_EQ(lines(createOutputTable(NonEdaTable{{first, more, fewer, none, bare}})),
+              (std::vector<std::string>{
+                  "Pbd;Phase;Startle;IsLong;Block;Skripttyp;StaOnset;StaPeakbc;ZygBase;ZygBase_Neu;Zyg_1;ZygMean;"
+                  "BlinkFrequencyBase;BlinkFrequencyBase_Neu;BlinkFrequencyResponse",
+                  "VP01;1;0;;0;S1;10,0;;0,5;1,5;1,0;2,0;;;",
+                  "VP01;1;0;;0;S1;20,0;;2,5;;3,0;4,0;6,0;;7,0",
+                  "VP01;1;0;;0;S1;30,0;;7,5;;8,0;;;;",
+                  "VP01;1;0;;0;S1;40,0;;9,5;;;;;;",
+                  "VP01;1;0;;0;S1;50,0;;;;;;;;",
+              }));
+}
+
 }  // namespace
