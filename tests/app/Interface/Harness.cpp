@@ -27,12 +27,15 @@ bool startToolkit() {
         static char name[] = "test_interface";
         static char* args[] = {name, nullptr};
         static char** argv = args;
-        // The file chooser records chosen files among the recent ones: keep
-        // that list out of the user's data.
+        // The file chooser records chosen files among the recent ones, and
+        // keeps settings of its own (a location entry the user switched on
+        // makes it read the typed name instead of the selected file): keep
+        // both out of the user's folders, and the user's out of the tests.
         static const std::string data =
             (std::filesystem::temp_directory_path() / ("svx-gui-" + std::to_string(::getpid()))).string();
-        std::filesystem::create_directories(data);
+        std::filesystem::create_directories(data + "/config");
         g_setenv("XDG_DATA_HOME", data.c_str(), TRUE);
+        g_setenv("XDG_CONFIG_HOME", (data + "/config").c_str(), TRUE);
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(data, ec);

@@ -34,10 +34,14 @@ awaitTitle() {
     return 1
 }
 
-# The file dialog records chosen files in the user's data folder: one of the
-# test's own, so that nothing outside is touched.
-mkdir -p "$out/data"
-(cd "$(dirname "$list")" && XDG_DATA_HOME="$out/data" exec "$program") >"$out/stdout" 2>"$out/stderr" &
+# The file dialog records chosen files in the user's data folder and keeps
+# its own settings (among them whether it opens with a location entry, which
+# moves everything the clicks below aim at) in the user's configuration
+# folder: both are the test's own, so that nothing outside is touched and
+# nothing a user left there changes the dialog.
+mkdir -p "$out/data" "$out/config"
+(cd "$(dirname "$list")" && XDG_DATA_HOME="$out/data" XDG_CONFIG_HOME="$out/config" exec "$program") \
+    >"$out/stdout" 2>"$out/stderr" &
 pid=$!
 
 step "main window"
