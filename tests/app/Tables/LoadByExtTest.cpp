@@ -8,6 +8,7 @@
 #include "table/FileSystem.h"
 #include "testsupport/BiffBuilder.h"
 #include "testsupport/CfbWriter.h"
+#include "testsupport/WorkbookFile.h"
 
 using namespace svx;
 using namespace svx::test;
@@ -69,6 +70,15 @@ TEST(LoadByExtTest, WorkbookFailuresComeBackUnchanged) {
     ASSERT_TRUE(notXls.isFail());
     EXPECT_EQ(notXls.error().message().rfind("failed to open file: Failed to load '", 0), 0u)
         << notXls.error().message();
+}
+
+TEST(LoadByExtTest, ADamagedLaterSheetFailsTheLoadThoughOnlyTheFirstIsUsed) {
+    TempDir dir;
+    const Table first = {row({S("Startle"), S("Phase"), S("Block"), S("Skripttyp")}), row({R(8), R(1), R(1), S("A")})};
+    ASSERT_TRUE(loadByExt(writeWorkbook(dir, "sound.xls", {first, first})).isOK());
+    const auto r = loadByExt(writeWorkbookWithBrokenSecondSheet(dir, "broken.xls", first));
+    ASSERT_TRUE(r.isFail());
+    EXPECT_FALSE(r.error().message().empty());
 }
 
 TEST(LoadByExtTest, WorkbookWithoutSheetsIsNoTable) {
