@@ -25,7 +25,7 @@ struct Baseline {
     double bl_baseline;    // the cell after the onset in the base table ("Base")
     std::optional<double> bl_baseline_corrected;    // "Base_Neu"; absent as loaded
     std::vector<std::optional<double>> bl_values;   // the values-table row after its onset
-    std::vector<std::string> bl_heading;            // that section's headings, by position
+    Headings bl_heading;                            // that section's headings, by position
 
     // Field by field; the doubles compare numerically.
     friend bool operator==(const Baseline&, const Baseline&) = default;

@@ -31,7 +31,7 @@ void appendBases(std::vector<ColumnSpec>& out, const std::string& kind) {
 // The base and corrected-base columns, then one column per value.
 void appendMeasure(std::vector<ColumnSpec>& out, const std::string& kind, const Baseline& b) {
     appendBases(out, kind);
-    for (const NumberedValue& v : numberValues(b.bl_values, b.bl_heading)) out.push_back(valueColumn(kind, v));
+    for (const NumberedValue& v : numberValues(b.bl_values, b.bl_heading.list())) out.push_back(valueColumn(kind, v));
 }
 
 bool isOnePath(const std::vector<ItemPath>& p, const std::string& name) {
