@@ -95,15 +95,23 @@ std::string show(const ItemPath& step) {
     return "IP_Num " + showsPrec(11, step.num(), std::string());
 }
 
+std::size_t headingPosition(const Headings& headings, const std::string& name) {
+    const auto it = std::find(headings.begin(), headings.end(), name);
+    return it == headings.end() ? std::string::npos : static_cast<std::size_t>(it - headings.begin());
+}
+
+std::optional<double> valueAtHeading(const Baseline& baseline, std::size_t position) {
+    // The headings and the values are walked together to the end of the
+    // shorter list: a heading past the last value names nothing.
+    if (position >= baseline.bl_values.size()) return std::nullopt;
+    return baseline.bl_values[position];
+}
+
 std::optional<double> blGetValue(const ItemPath& step, const Baseline& baseline) {
     if (step.isName()) {
         if (step.name() == kBase) return baseline.bl_baseline;
         if (step.name() == kBaseNeu) return baseline.bl_baseline_corrected;
-        const size_t n = std::min(baseline.bl_heading.size(), baseline.bl_values.size());
-        for (size_t i = 0; i < n; ++i) {
-            if (baseline.bl_heading[i] == step.name()) return baseline.bl_values[i];
-        }
-        return std::nullopt;
+        return valueAtHeading(baseline, headingPosition(baseline.bl_heading, step.name()));
     }
     const std::int64_t n = step.num();
     if (n < 1 || static_cast<std::uint64_t>(n) > baseline.bl_values.size()) return std::nullopt;

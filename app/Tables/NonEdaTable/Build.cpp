@@ -43,12 +43,8 @@ using Entries = std::vector<std::pair<Key, Baseline>>;
 // loadNonEdaTables): the same order as putting each in front, without
 // moving a row's records once per pair.
 RowMap attachBaselines(RowMap rows, Entries entries) {
-    for (auto& [key, baseline] : entries) {
-        rows.modify(key, [&baseline](NonEdaRow r) {
-            r.f_value.push_back(std::move(baseline));
-            return r;
-        });
-    }
+    for (auto& [key, baseline] : entries)
+        if (NonEdaRow* r = rows.at(key)) r->f_value.push_back(std::move(baseline));
     return rows;
 }
 
@@ -101,18 +97,22 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config) {
     if (!base) return fileNotFound(kNoTable);
     if (!hasBothFiles(*base)) return fileNotFound(missingMask(*base));
 
-    const Entries entries = loadBaseline(base->tp_name, *base->tp_file1, *base->tp_file2);
+    Entries entries = loadBaseline(base->tp_name, *base->tp_file1, *base->tp_file2);
     std::int64_t stimulusOne = 0;
     for (const auto& e : entries)
         if (e.first.k_stimulus == kScriptStart) ++stimulusOne;
 
-    // Room for one record per pair: attaching needs no new allocation per row.
+    // One row per entry, its record moved in; room for one record per pair,
+    // so attaching needs no new allocation per row.
     const std::size_t pairs = later.size() + 1;
-    auto firstRecord = [pairs](const Baseline& b, NonEdaRow r) {
+    RowMap first;
+    for (auto& [key, baseline] : entries) {
+        NonEdaRow r = newRowFromKey(config.tc_pbd, key);
         r.f_value.reserve(pairs);
-        return addValue(b, std::move(r));
-    };
-    Failable<RowMap> loaded = loadLaterPairs(makeMapping(config.tc_pbd, firstRecord, entries), later);
+        r.f_value.push_back(std::move(baseline));
+        first.put(key, std::move(r));
+    }
+    Failable<RowMap> loaded = loadLaterPairs(std::move(first), later);
     if (loaded.isFail()) return teFail(teFromErrorCause(loaded.error()));
 
     // One row per entry of the base pair, in its order; the sort keeps that

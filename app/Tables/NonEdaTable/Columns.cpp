@@ -133,9 +133,23 @@ CellReader::CellReader(std::vector<ItemPath> path) : source_(Source::Measure), p
     }
     if (isTwoNames(path_, kSta, kOnset)) {
         source_ = Source::Onset;
-    } else if (isTwoNames(path_, kBlinkActivity, kResponse)) {
-        path_[1] = ItemPath::IP_Name(kMean);
+        return;
     }
+    if (isTwoNames(path_, kBlinkActivity, kResponse)) path_[1] = ItemPath::IP_Name(kMean);
+    if (path_.size() == 2 && path_[0].isName() && path_[1].isName() && path_[1].name() != kBase &&
+        path_[1].name() != kBaseNeu)
+        source_ = Source::MeasureHeading;
+}
+
+// getValue for a path of a measure and a value heading.
+std::optional<double> CellReader::headedValue(const NonEdaRow& row) const {
+    const Baseline* b = findColumn(path_[0].name(), row.f_value);
+    if (b == nullptr) return std::nullopt;
+    if (b->bl_heading.identity() == nullptr || b->bl_heading.identity() != seen_.identity()) {
+        seen_ = b->bl_heading;
+        seenAt_ = headingPosition(seen_, path_[1].name());
+    }
+    return valueAtHeading(*b, seenAt_);
 }
 
 TableValue CellReader::operator()(const NonEdaRow& row) const {
@@ -149,6 +163,7 @@ TableValue CellReader::operator()(const NonEdaRow& row) const {
         case Source::Onset: return TableValue::TReal(f_time(row));
         case Source::Blank: return TableValue::TBlank();
         case Source::Measure: return optionalCell(getValue(row.f_value, path_));
+        case Source::MeasureHeading: return optionalCell(headedValue(row));
     }
     return TableValue::TBlank();
 }

@@ -75,9 +75,16 @@ public:
     TableValue operator()(const NonEdaRow& row) const;
 
 private:
-    enum class Source { Pbd, Phase, Startle, IsLong, Block, Script, Onset, Blank, Measure };
+    enum class Source { Pbd, Phase, Startle, IsLong, Block, Script, Onset, Blank, Measure, MeasureHeading };
+    std::optional<double> headedValue(const NonEdaRow& row) const;
+
     Source source_;
     std::vector<ItemPath> path_;
+    // The heading list last met and where the value's heading stands in it:
+    // the rows of one section share one list, so it is searched once. The
+    // copy keeps that list alive, so its identity cannot pass to another.
+    mutable Headings seen_;
+    mutable std::size_t seenAt_ = 0;
 };
 
 CellReader cellValue(const std::vector<ItemPath>& path);

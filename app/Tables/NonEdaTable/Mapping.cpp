@@ -8,6 +8,21 @@ const NonEdaRow* RowMap::find(const Key& k) const {
     return &entries_[it->second];
 }
 
+NonEdaRow* RowMap::at(const Key& k) {
+    // A further table usually lists its events in the first table's order:
+    // the key after the last one found is tried before a search.
+    auto it = index_.end();
+    if (last_.valid) {
+        const auto next = std::next(last_.at);
+        if (next != index_.end() && next->first == k) it = next;
+    }
+    if (it == index_.end()) it = findKey(index_, k);
+    if (it == index_.end()) return nullptr;
+    last_.at = it;
+    last_.valid = true;
+    return &entries_[it->second];
+}
+
 std::vector<NonEdaRow> RowMap::rows() const {
     std::vector<NonEdaRow> out;
     out.reserve(order_.size());

@@ -39,23 +39,15 @@ public:
     // A new row for the key, or the row of an equal key replaced.
     void put(const Key& k, NonEdaRow row);
 
+    // The row of a key equal to k, to be changed in place, or null; never
+    // found for a NaN onset.
+    NonEdaRow* at(const Key& k);
+
     // The row of a key equal to k replaced by f(row); nothing when there is
     // no such row.
     template <class F>
     void modify(const Key& k, F&& f) {
-        // A further table usually lists its events in the first table's
-        // order: the key after the last one found is tried before a search.
-        auto it = index_.end();
-        if (last_.valid) {
-            const auto next = std::next(last_.at);
-            if (next != index_.end() && next->first == k) it = next;
-        }
-        if (it == index_.end()) it = findKey(index_, k);
-        if (it == index_.end()) return;
-        last_.at = it;
-        last_.valid = true;
-        NonEdaRow& r = entries_[it->second];
-        r = std::forward<F>(f)(std::move(r));
+        if (NonEdaRow* r = at(k)) *r = std::forward<F>(f)(std::move(*r));
     }
 
 private:
