@@ -141,18 +141,23 @@ CellReader::CellReader(std::vector<ItemPath> path) : source_(Source::Measure), p
         source_ = Source::MeasureHeading;
 }
 
-// getValue for a path of a measure and a value heading.
-std::optional<double> CellReader::headedValue(const NonEdaRow& row) const {
-    const Baseline* b = findColumn(path_[0].name(), row.f_value);
-    if (b == nullptr) return std::nullopt;
-    if (b->bl_heading.identity() == nullptr || b->bl_heading.identity() != seen_.identity()) {
-        seen_ = b->bl_heading;
+// blGetValue for a value heading.
+std::optional<double> CellReader::headedValue(const Baseline& record) const {
+    if (record.bl_heading.identity() == nullptr || record.bl_heading.identity() != seen_.identity()) {
+        seen_ = record.bl_heading;
         seenAt_ = headingPosition(seen_, path_[1].name());
     }
-    return valueAtHeading(*b, seenAt_);
+    return valueAtHeading(record, seenAt_);
+}
+
+const std::string* CellReader::measure() const {
+    if (source_ != Source::Measure && source_ != Source::MeasureHeading) return nullptr;
+    if (path_.size() != 2 || !path_[0].isName()) return nullptr;
+    return &path_[0].name();
 }
 
 TableValue CellReader::operator()(const NonEdaRow& row) const {
+    if (const std::string* name = measure()) return (*this)(row, findColumn(*name, row.f_value));
     switch (source_) {
         case Source::Pbd: return TableValue::TString(row.f_pbd);
         case Source::Phase: return optionalCell(row.f_phase);
@@ -162,10 +167,16 @@ TableValue CellReader::operator()(const NonEdaRow& row) const {
         case Source::Script: return optionalCell(row.f_script);
         case Source::Onset: return TableValue::TReal(f_time(row));
         case Source::Blank: return TableValue::TBlank();
-        case Source::Measure: return optionalCell(getValue(row.f_value, path_));
-        case Source::MeasureHeading: return optionalCell(headedValue(row));
+        case Source::Measure:
+        case Source::MeasureHeading: return optionalCell(getValue(row.f_value, path_));
     }
     return TableValue::TBlank();
+}
+
+TableValue CellReader::operator()(const NonEdaRow& row, const Baseline* record) const {
+    if (source_ == Source::MeasureHeading) return record ? optionalCell(headedValue(*record)) : TableValue::TBlank();
+    if (measure() == nullptr) return (*this)(row);
+    return record ? optionalCell(blGetValue(path_[1], *record)) : TableValue::TBlank();
 }
 
 CellReader cellValue(const std::vector<ItemPath>& path) { return CellReader(path); }

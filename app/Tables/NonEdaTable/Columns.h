@@ -74,9 +74,17 @@ public:
     explicit CellReader(std::vector<ItemPath> path);
     TableValue operator()(const NonEdaRow& row) const;
 
+    // The measure whose first record of a row the column reads, or null when
+    // it reads the row itself or its path leads nowhere.
+    const std::string* measure() const;
+    // The cell of a measure's column, the measure's first record of the row
+    // already found (null when the row has none): a table reads many columns
+    // of one record and finds it once per row.
+    TableValue operator()(const NonEdaRow& row, const Baseline* record) const;
+
 private:
     enum class Source { Pbd, Phase, Startle, IsLong, Block, Script, Onset, Blank, Measure, MeasureHeading };
-    std::optional<double> headedValue(const NonEdaRow& row) const;
+    std::optional<double> headedValue(const Baseline& record) const;
 
     Source source_;
     std::vector<ItemPath> path_;

@@ -2,14 +2,13 @@
 // The row map of the NonEDA table builder: one row per stimulus event of the
 // first measure table, which the further measure tables complete by key.
 //
-// The rows are kept in the order of the first table's pairs, and a search
-// tree in key order finds the row of a key. Two pairs of one key share one
+// The rows are kept in the order of the first table's pairs, and an index in
+// key order finds the row of a key. Two pairs of one key share one
 // row (the later pair's); a key whose onset is not a number equals nothing,
 // so each such pair keeps a row of its own that no further table can reach.
 // No pair of the first table is lost this way, whatever its onset.
 
 #include <cstddef>
-#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -51,24 +50,19 @@ public:
     }
 
 private:
-    using Index = std::map<Key, std::size_t>;
-    // The entry the last `modify` found. Copying or moving a map forgets it,
-    // so it never points into another map.
-    struct LastFound {
-        Index::iterator at{};
-        bool valid = false;
-        LastFound() = default;
-        LastFound(const LastFound&) {}
-        LastFound& operator=(const LastFound&) {
-            valid = false;
-            return *this;
-        }
-    };
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    using Slot = std::pair<Key, std::size_t>;  // a numeric key and its entry
+
+    // The entry of a key equal to k, or npos.
+    std::size_t entryOf(const Key& k) const;
 
     std::vector<NonEdaRow> entries_;
-    Index index_;                     // keys with a numeric onset -> entry
+    // A table lists its events mostly in key order: keys that arrive in
+    // ascending order stand in a plain sorted list, the others in a tree.
+    std::vector<Slot> inOrder_;
+    std::map<Key, std::size_t> late_;
     std::vector<std::size_t> order_;  // entry of each pair of the first table
-    LastFound last_;
+    std::size_t next_ = 0;            // the slot after the one `at` found last
 };
 
 // The row map of the first measure table: for each pair (k, v), in order,
