@@ -164,6 +164,7 @@ std::vector<std::pair<Key, Baseline>> joinBaseline(const std::string& name, cons
     std::vector<std::pair<Key, Baseline>> out;
     std::vector<ValuesRow> values;
     if (valuesSheet) {
+        values.reserve(valuesSheet->size());
         walkKeyTable(*valuesSheet, [&values](const Key& k, const Headings& headings, const TableRow& row) {
             values.push_back(ValuesRow{k, headings, numbersOf(row.begin() + 1, row.end())});
             return true;
@@ -171,6 +172,7 @@ std::vector<std::pair<Key, Baseline>> joinBaseline(const std::string& name, cons
     }
     if (!baseSheet) return out;
     std::vector<std::pair<Key, double>> bases;
+    bases.reserve(baseSheet->size());
     walkKeyTable(*baseSheet, [&bases](const Key& k, const Headings&, const TableRow& row) {
         const std::optional<double> base = baselineOf(row.begin() + 1, row.end());
         if (!base) return false;

@@ -115,7 +115,7 @@ std::vector<ColumnSpec> headerAndSelectorByRow(const NonEdaRow& row) {
     return out;
 }
 
-CellReader::CellReader(std::vector<ItemPath> path) : source_(Source::Measure), path_(std::move(path)) {
+CellReader::CellReader(std::vector<ItemPath> path) : source_(Source::Nothing), path_(std::move(path)) {
     struct Leading {
         const char* name;
         Source source;
@@ -135,29 +135,38 @@ CellReader::CellReader(std::vector<ItemPath> path) : source_(Source::Measure), p
         source_ = Source::Onset;
         return;
     }
+    // getValue reads only a measure name followed by one item; any other
+    // path gives nothing.
+    if (path_.size() != 2 || !path_[0].isName()) return;
     if (isTwoNames(path_, kBlinkActivity, kResponse)) path_[1] = ItemPath::IP_Name(kMean);
-    if (path_.size() == 2 && path_[0].isName() && path_[1].isName() && path_[1].name() != kBase &&
-        path_[1].name() != kBaseNeu)
-        source_ = Source::MeasureHeading;
-}
-
-// blGetValue for a value heading.
-std::optional<double> CellReader::headedValue(const Baseline& record) const {
-    if (record.bl_heading.identity() == nullptr || record.bl_heading.identity() != seen_.identity()) {
-        seen_ = record.bl_heading;
-        seenAt_ = headingPosition(seen_, path_[1].name());
-    }
-    return valueAtHeading(record, seenAt_);
+    const ItemPath& item = path_[1];
+    if (!item.isName())
+        source_ = Source::ValueNumber;
+    else if (item.name() == kBase)
+        source_ = Source::Base;
+    else if (item.name() == kBaseNeu)
+        source_ = Source::BaseNeu;
+    else
+        source_ = Source::ValueHeading;
 }
 
 const std::string* CellReader::measure() const {
-    if (source_ != Source::Measure && source_ != Source::MeasureHeading) return nullptr;
-    if (path_.size() != 2 || !path_[0].isName()) return nullptr;
-    return &path_[0].name();
+    switch (source_) {
+        case Source::Base:
+        case Source::BaseNeu:
+        case Source::ValueNumber:
+        case Source::ValueHeading: return &path_[0].name();
+        default: return nullptr;
+    }
 }
 
 TableValue CellReader::operator()(const NonEdaRow& row) const {
-    if (const std::string* name = measure()) return (*this)(row, findColumn(*name, row.f_value));
+    const std::string* name = measure();
+    return (*this)(row, name ? findColumn(*name, row.f_value) : nullptr);
+}
+
+// blGetValue on the record, its item told apart once.
+TableValue CellReader::operator()(const NonEdaRow& row, const Baseline* record) const {
     switch (source_) {
         case Source::Pbd: return TableValue::TString(row.f_pbd);
         case Source::Phase: return optionalCell(row.f_phase);
@@ -166,17 +175,29 @@ TableValue CellReader::operator()(const NonEdaRow& row) const {
         case Source::Block: return optionalCell(row.f_block);
         case Source::Script: return optionalCell(row.f_script);
         case Source::Onset: return TableValue::TReal(f_time(row));
-        case Source::Blank: return TableValue::TBlank();
-        case Source::Measure:
-        case Source::MeasureHeading: return optionalCell(getValue(row.f_value, path_));
+        case Source::Blank:
+        case Source::Nothing: return TableValue::TBlank();
+        default: break;
     }
-    return TableValue::TBlank();
-}
-
-TableValue CellReader::operator()(const NonEdaRow& row, const Baseline* record) const {
-    if (source_ == Source::MeasureHeading) return record ? optionalCell(headedValue(*record)) : TableValue::TBlank();
-    if (measure() == nullptr) return (*this)(row);
-    return record ? optionalCell(blGetValue(path_[1], *record)) : TableValue::TBlank();
+    if (record == nullptr) return TableValue::TBlank();
+    switch (source_) {
+        case Source::Base: return TableValue::TReal(record->bl_baseline);
+        case Source::BaseNeu: return optionalCell(record->bl_baseline_corrected);
+        case Source::ValueNumber: {
+            const std::int64_t n = path_[1].num();
+            if (n < 1 || static_cast<std::uint64_t>(n) > record->bl_values.size()) return TableValue::TBlank();
+            return optionalCell(record->bl_values[static_cast<std::size_t>(n - 1)]);
+        }
+        case Source::ValueHeading:
+            // The rows of one section share one heading list: the heading is
+            // looked up once per list.
+            if (record->bl_heading.identity() == nullptr || record->bl_heading.identity() != seen_.identity()) {
+                seen_ = record->bl_heading;
+                seenAt_ = headingPosition(seen_, path_[1].name());
+            }
+            return optionalCell(valueAtHeading(*record, seenAt_));
+        default: return TableValue::TBlank();
+    }
 }
 
 CellReader cellValue(const std::vector<ItemPath>& path) { return CellReader(path); }

@@ -83,14 +83,16 @@ public:
     TableValue operator()(const NonEdaRow& row, const Baseline* record) const;
 
 private:
-    enum class Source { Pbd, Phase, Startle, IsLong, Block, Script, Onset, Blank, Measure, MeasureHeading };
-    std::optional<double> headedValue(const Baseline& record) const;
+    enum class Source {
+        Pbd, Phase, Startle, IsLong, Block, Script, Onset, Blank,  // the row's own fields
+        Base, BaseNeu, ValueNumber, ValueHeading,                  // an item of a measure's record
+        Nothing,                                                   // a path that leads nowhere
+    };
 
     Source source_;
     std::vector<ItemPath> path_;
-    // The heading list last met and where the value's heading stands in it:
-    // the rows of one section share one list, so it is searched once. The
-    // copy keeps that list alive, so its identity cannot pass to another.
+    // The heading list last met and where the value's heading stands in it.
+    // The copy keeps that list alive, so its identity cannot pass to another.
     mutable Headings seen_;
     mutable std::size_t seenAt_ = 0;
 };
