@@ -202,18 +202,19 @@ TableValue CellReader::operator()(const NonEdaRow& row, const Baseline* record) 
 
 CellReader cellValue(const std::vector<ItemPath>& path) { return CellReader(path); }
 
-bool isColumnNotEmpty(const NonEdaTable& table, const ColumnSpec& column) {
+bool isColumnAlwaysKept(const ColumnSpec& column) {
     const auto& leading = importantColumns();
     if (std::find(leading.begin(), leading.end(), column.heading) != leading.end()) return true;
-    if (!column.path.empty() && column.path[0].isName() && column.path[0].name() == kBlinkFrequency) return true;
+    return !column.path.empty() && column.path[0].isName() && column.path[0].name() == kBlinkFrequency;
+}
+
+bool isCellShown(const TableValue& cell) { return !cell.isBlank() && !(cell.isString() && cell.text().empty()); }
+
+bool isColumnNotEmpty(const NonEdaTable& table, const ColumnSpec& column) {
+    if (isColumnAlwaysKept(column)) return true;
     const CellReader read = cellValue(column.path);
-    for (const NonEdaRow& row : table.ft_rows) {
-        const TableValue cell = read(row);
-        if (cell.isBlank()) continue;
-        if (cell.isString() && cell.text().empty()) continue;
-        return true;
-    }
-    return false;
+    return std::any_of(table.ft_rows.begin(), table.ft_rows.end(),
+                       [&read](const NonEdaRow& row) { return isCellShown(read(row)); });
 }
 
 }  // namespace svx

@@ -103,5 +103,9 @@ CellReader cellValue(const std::vector<ItemPath>& path);
 // "BlinkFrequency", or a non-empty cell (neither blank nor an empty text) in
 // some row.
 bool isColumnNotEmpty(const NonEdaTable& table, const ColumnSpec& column);
+// The two halves of that rule: the columns that stay whatever their cells,
+// and the cells that make a column stay.
+bool isColumnAlwaysKept(const ColumnSpec& column);
+bool isCellShown(const TableValue& cell);
 
 }  // namespace svx
