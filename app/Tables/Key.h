@@ -149,7 +149,10 @@ void walkKeyTable(const Table& rows, Visit&& visit) {
                 if (auto c = detail::openingCode(row)) {
                     code = *c;  // the later opening row wins
                 } else if (detail::isHeadingRow(row)) {
-                    headings = Headings(cleanHeading(TableRow(row.begin() + 1, row.end())));
+                    // The sections of a table mostly repeat one heading row:
+                    // then they share one list.
+                    std::vector<std::string> cleaned = cleanHeading(TableRow(row.begin() + 1, row.end()));
+                    if (cleaned != headings.list()) headings = Headings(std::move(cleaned));
                     state = State::ReadingData;
                 }
                 break;
