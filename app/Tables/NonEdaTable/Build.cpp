@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <numeric>
 #include <optional>
 
 #include "Tables/BlockDetector.h"
@@ -102,24 +103,37 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config) {
     for (const auto& e : entries)
         if (e.first.k_stimulus == kScriptStart) ++stimulusOne;
 
-    // One row per entry, its record moved in; room for one record per pair,
-    // so attaching needs no new allocation per row.
+    // The finished table has one row per entry of the base pair in onset
+    // order; the sort keeps the pair's order among equal onsets and puts
+    // onsets that are not numbers last.
+    std::vector<std::size_t> byOnset(entries.size());
+    std::iota(byOnset.begin(), byOnset.end(), std::size_t{0});
+    byOnset = qSortBy([&entries](std::size_t i) { return entries[i].first.k_time; }, std::move(byOnset));
+
+    // One row per entry, its record moved in, with room for one record per
+    // pair, so attaching needs no new allocation. The rooms are taken in
+    // onset order: the passes over the sorted rows then walk memory in order.
     const std::size_t pairs = later.size() + 1;
+    std::vector<std::vector<Baseline>> rooms(entries.size());
+    for (std::size_t i : byOnset) rooms[i].reserve(pairs);
     RowMap first;
-    for (auto& [key, baseline] : entries) {
-        NonEdaRow r = newRowFromKey(config.tc_pbd, key);
-        r.f_value.reserve(pairs);
-        r.f_value.push_back(std::move(baseline));
-        first.put(key, std::move(r));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        NonEdaRow r = newRowFromKey(config.tc_pbd, entries[i].first);
+        r.f_value = std::move(rooms[i]);
+        r.f_value.push_back(std::move(entries[i].second));
+        first.put(entries[i].first, std::move(r));
     }
     Failable<RowMap> loaded = loadLaterPairs(std::move(first), later);
     if (loaded.isFail()) return teFail(teFromErrorCause(loaded.error()));
 
-    // One row per entry of the base pair, in its order; the sort keeps that
-    // order among equal onsets and puts onsets that are not numbers last.
-    std::vector<NonEdaRow> rows = loaded.value().takeRows();
-    for (NonEdaRow& r : rows) std::reverse(r.f_value.begin(), r.f_value.end());
-    rows = qSortBy(f_time, std::move(rows));
+    // takeRows gives one row per entry, in the entries' order.
+    std::vector<NonEdaRow> taken = loaded.value().takeRows();
+    std::vector<NonEdaRow> rows;
+    rows.reserve(taken.size());
+    for (std::size_t i : byOnset) {
+        rows.push_back(std::move(taken[i]));
+        std::reverse(rows.back().f_value.begin(), rows.back().f_value.end());
+    }
 
     if (config.tc_script.empty()) return teOk(NonEdaTable{std::move(rows)});
 
