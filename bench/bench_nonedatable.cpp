@@ -55,6 +55,16 @@ void loadAndLayOut(benchmark::State& state, const TableConfig& c) {
     }
 }
 
+// The layout alone, on a table loaded once.
+void layOut(benchmark::State& state, const TableConfig& c) {
+    TableResult<NonEdaTable> t = loadNonEdaTables(c);
+    if (!t.isOk()) {
+        state.SkipWithError(t.error().message().c_str());
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(createOutputTable(t.value()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,6 +80,7 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("loadNonEdaTables+createOutputTable/" + folder).c_str(), loadAndLayOut, c)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("createOutputTable/" + folder).c_str(), layOut, c)->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

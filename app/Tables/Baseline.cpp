@@ -1,6 +1,7 @@
 #include "Tables/Baseline.h"
 
-#include <map>
+#include <algorithm>
+#include <cstddef>
 
 #include "table/Data/NumberText.h"
 #include "table/Tools.h"
@@ -13,12 +14,70 @@ namespace {
 const std::string kBase = "Base";
 const std::string kBaseNeu = "Base_Neu";
 
-std::vector<std::optional<double>> numbersOf(const TableRow& row) {
+using Cells = TableRow::const_iterator;
+
+std::vector<std::optional<double>> numbersOf(Cells first, Cells last) {
     std::vector<std::optional<double>> out;
-    out.reserve(row.size());
-    for (const TableValue& cell : row) out.push_back(fromTableValue<double>(cell));
+    out.reserve(static_cast<std::size_t>(last - first));
+    for (; first != last; ++first) out.push_back(fromTableValue<double>(*first));
     return out;
 }
+
+// The baseline of a base row: its first cell after the onset, a number.
+std::optional<double> baselineOf(Cells first, Cells last) {
+    if (first == last) return std::nullopt;
+    return fromTableValue<double>(*first);
+}
+
+// One data row of a values table, as the join needs it.
+struct ValuesRow {
+    Key key;
+    Headings headings;
+    std::vector<std::optional<double>> values;
+};
+
+// The values rows by key. Lookups find the later of rows with equal keys and
+// never a key whose onset is not a number.
+class ValuesIndex {
+public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    explicit ValuesIndex(const std::vector<ValuesRow>& rows) : rows_(rows) {
+        order_.reserve(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (!hasNaNOnset(rows[i].key)) order_.push_back(i);
+        const auto less = [this](std::size_t a, std::size_t b) { return rows_[a].key < rows_[b].key; };
+        // An exported table is already in key order: then there is nothing to sort.
+        if (!std::is_sorted(order_.begin(), order_.end(), less)) std::stable_sort(order_.begin(), order_.end(), less);
+    }
+
+    // The position among the rows of the last row whose key equals k, or npos.
+    std::size_t find(const Key& k) {
+        if (hasNaNOnset(k)) return npos;
+        std::size_t at = npos;
+        // The base table usually lists its events in the values table's order:
+        // the key after the last one found is tried before a search.
+        if (next_ < order_.size() && keyAt(next_) == k) {
+            at = next_;
+        } else {
+            const auto it = std::upper_bound(order_.begin(), order_.end(), k,
+                                             [this](const Key& key, std::size_t i) { return key < rows_[i].key; });
+            if (it == order_.begin()) return npos;
+            at = static_cast<std::size_t>(it - order_.begin()) - 1;
+            if (!(keyAt(at) == k)) return npos;
+        }
+        while (at + 1 < order_.size() && keyAt(at + 1) == k) ++at;  // the later of equal keys
+        next_ = at + 1;
+        return order_[at];
+    }
+
+private:
+    const Key& keyAt(std::size_t i) const { return rows_[order_[i]].key; }
+
+    const std::vector<ValuesRow>& rows_;
+    std::vector<std::size_t> order_;  // the rows with a numeric onset, by key; equal keys in row order
+    std::size_t next_ = 0;            // where the last search ended
+};
 
 // The first sheet of a decoded workbook; the reader's failure raised.
 std::optional<Table> firstSheetOrRaise(const std::string& path) {
@@ -36,15 +95,23 @@ std::string show(const ItemPath& step) {
     return "IP_Num " + showsPrec(11, step.num(), std::string());
 }
 
+std::size_t headingPosition(const Headings& headings, const std::string& name) {
+    const auto it = std::find(headings.begin(), headings.end(), name);
+    return it == headings.end() ? std::string::npos : static_cast<std::size_t>(it - headings.begin());
+}
+
+std::optional<double> valueAtHeading(const Baseline& baseline, std::size_t position) {
+    // The headings and the values are walked together to the end of the
+    // shorter list: a heading past the last value names nothing.
+    if (position >= baseline.bl_values.size()) return std::nullopt;
+    return baseline.bl_values[position];
+}
+
 std::optional<double> blGetValue(const ItemPath& step, const Baseline& baseline) {
     if (step.isName()) {
         if (step.name() == kBase) return baseline.bl_baseline;
         if (step.name() == kBaseNeu) return baseline.bl_baseline_corrected;
-        const size_t n = std::min(baseline.bl_heading.size(), baseline.bl_values.size());
-        for (size_t i = 0; i < n; ++i) {
-            if (baseline.bl_heading[i] == step.name()) return baseline.bl_values[i];
-        }
-        return std::nullopt;
+        return valueAtHeading(baseline, headingPosition(baseline.bl_heading, step.name()));
     }
     const std::int64_t n = step.num();
     if (n < 1 || static_cast<std::uint64_t>(n) > baseline.bl_values.size()) return std::nullopt;
@@ -78,53 +145,64 @@ const Baseline* findColumn(const std::string& name, const std::vector<Baseline>&
 }
 
 std::optional<Baseline> FromTableRow<Baseline>::fromTableRow(const TableRow& row) {
-    if (row.empty()) return std::nullopt;
-    const std::optional<double> base = fromTableValue<double>(row.front());
+    const std::optional<double> base = baselineOf(row.begin(), row.end());
     if (!base) return std::nullopt;
     return Baseline{std::string(), *base, std::nullopt, {}, {}};
 }
 
 std::optional<BaselineHelper> FromTableRow<BaselineHelper>::fromTableRow(const TableRow& row) {
-    return BaselineHelper{{}, numbersOf(row)};
+    return BaselineHelper{{}, numbersOf(row.begin(), row.end())};
 }
 
 std::optional<BaselineHelper> FromTableRow<BaselineHelper>::fromTableRowWithHeading(
     const std::vector<std::string>& headings, const TableRow& row) {
-    return BaselineHelper{headings, numbersOf(row)};
+    return BaselineHelper{headings, numbersOf(row.begin(), row.end())};
 }
 
 std::vector<std::pair<Key, Baseline>> joinBaseline(const std::string& name, const std::optional<Table>& baseSheet,
                                                    const std::optional<Table>& valuesSheet) {
-    // The values index: a later row replaces an earlier one of an equal key.
-    // A key whose onset is not a number equals nothing, so it is left out.
-    std::map<Key, BaselineHelper> index;
-    if (valuesSheet) {
-        auto values = fromKeyTable(
-            [](const std::vector<std::string>& h, const TableRow& cells) {
-                return FromTableRow<BaselineHelper>::fromTableRowWithHeading(h, cells);
-            },
-            *valuesSheet);
-        for (auto& [key, helper] : values) {
-            if (hasNaNOnset(key)) continue;
-            index.insert_or_assign(key, std::move(helper));
-        }
-    }
     std::vector<std::pair<Key, Baseline>> out;
+    std::vector<ValuesRow> values;
+    if (valuesSheet) {
+        values.reserve(valuesSheet->size());
+        walkKeyTable(*valuesSheet, [&values](const Key& k, const Headings& headings, const TableRow& row) {
+            values.push_back(ValuesRow{k, headings, numbersOf(row.begin() + 1, row.end())});
+            return true;
+        });
+    }
     if (!baseSheet) return out;
-    auto bases = fromKeyTable(
-        [](const std::vector<std::string>& h, const TableRow& cells) {
-            return FromTableRow<Baseline>::fromTableRowWithHeading(h, cells);
-        },
-        *baseSheet);
+    std::vector<std::pair<Key, double>> bases;
+    bases.reserve(baseSheet->size());
+    walkKeyTable(*baseSheet, [&bases](const Key& k, const Headings&, const TableRow& row) {
+        const std::optional<double> base = baselineOf(row.begin() + 1, row.end());
+        if (!base) return false;
+        bases.emplace_back(k, *base);
+        return true;
+    });
+
+    // The values row of each base row; a values row is moved into the last
+    // record that takes it and copied into the others.
+    ValuesIndex index(values);
+    std::vector<std::size_t> match(bases.size());
+    std::vector<std::size_t> uses(values.size(), 0);
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        match[i] = index.find(bases[i].first);
+        if (match[i] != ValuesIndex::npos) ++uses[match[i]];
+    }
     out.reserve(bases.size());
-    for (auto& [key, base] : bases) {
-        Baseline b{name, base.bl_baseline, std::nullopt, {}, {}};
-        const auto it = findKey(index, key);
-        if (it != index.end()) {
-            b.bl_values = it->second.values;
-            b.bl_heading = it->second.headings;
+    for (std::size_t i = 0; i < bases.size(); ++i) {
+        Baseline b{name, bases[i].second, std::nullopt, {}, {}};
+        if (const std::size_t m = match[i]; m != ValuesIndex::npos) {
+            ValuesRow& v = values[m];
+            if (--uses[m] == 0) {
+                b.bl_values = std::move(v.values);
+                b.bl_heading = std::move(v.headings);
+            } else {
+                b.bl_values = v.values;
+                b.bl_heading = v.headings;
+            }
         }
-        out.emplace_back(key, std::move(b));
+        out.emplace_back(bases[i].first, std::move(b));
     }
     return out;
 }

@@ -7,6 +7,7 @@
 // path: the measure's name, then "Base", "Base_Neu", a value heading or a
 // value number.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,7 +26,7 @@ struct Baseline {
     double bl_baseline;    // the cell after the onset in the base table ("Base")
     std::optional<double> bl_baseline_corrected;    // "Base_Neu"; absent as loaded
     std::vector<std::optional<double>> bl_values;   // the values-table row after its onset
-    std::vector<std::string> bl_heading;            // that section's headings, by position
+    Headings bl_heading;                            // that section's headings, by position
 
     // Field by field; the doubles compare numerically.
     friend bool operator==(const Baseline&, const Baseline&) = default;
@@ -73,6 +74,12 @@ std::string show(const ItemPath& step);
 // lists walked together to the end of the shorter), a number the n-th value.
 // Absent wherever nothing is found or the value found is absent.
 std::optional<double> blGetValue(const ItemPath& step, const Baseline& baseline);
+
+// Where the first heading equal to the name stands in the list, or npos.
+std::size_t headingPosition(const Headings& headings, const std::string& name);
+// The value at a heading's position: absent past the last value (npos
+// included) and where the value itself is absent.
+std::optional<double> valueAtHeading(const Baseline& baseline, std::size_t position);
 
 // The item of a measure among a row's records: the path must be exactly a
 // name step (the measure) and one item step; only the first record of that

@@ -19,7 +19,10 @@
 // with the code of the opening row nearest above their heading.
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,6 +89,86 @@ std::optional<double> onsetOf(const TableRow& row);
 std::optional<Table> firstSheetOf(const std::string& path);
 }  // namespace detail
 
+// The cleaned headings of one section. Every row of a section refers to the
+// same list, so a copy costs a pointer instead of a list of texts; the list
+// itself never changes.
+class Headings {
+public:
+    using value_type = std::string;
+    using const_iterator = std::vector<std::string>::const_iterator;
+    using iterator = const_iterator;
+
+    Headings() = default;
+    Headings(std::vector<std::string> names);  // NOLINT: a list of texts is a heading list
+    Headings(std::initializer_list<std::string> names) : Headings(std::vector<std::string>(names)) {}
+
+    const std::vector<std::string>& list() const;
+    std::size_t size() const { return list().size(); }
+    bool empty() const { return list().empty(); }
+    const std::string& operator[](std::size_t i) const { return list()[i]; }
+    const_iterator begin() const { return list().begin(); }
+    const_iterator end() const { return list().end(); }
+
+    // Copies of one list share one identity (an empty list has none: null),
+    // so a reader may remember what it found in a list by its identity.
+    const void* identity() const { return names_.get(); }
+
+    // Equal texts in equal order, whether shared or not.
+    friend bool operator==(const Headings& a, const Headings& b) {
+        return a.names_ == b.names_ || a.list() == b.list();
+    }
+
+private:
+    std::shared_ptr<const std::vector<std::string>> names_;  // null when empty
+};
+
+// The walk of a key table: visit(key, headings, row) for every data row in
+// sheet order, `row` whole (the onset first, so at least one cell) and
+// `headings` shared by every row of the section. The visitor returns whether
+// it takes the row; a row it refuses ends the section, as does a row whose
+// first cell is no number.
+template <class Visit>
+void walkKeyTable(const Table& rows, Visit&& visit) {
+    enum class State { Scanning, SeekingHeading, ReadingData };
+    State state = State::Scanning;
+    std::int64_t code = 0;
+    Headings headings;
+    for (const TableRow& row : rows) {
+        if (row.empty()) {
+            if (state == State::ReadingData) state = State::Scanning;
+            continue;
+        }
+        switch (state) {
+            case State::Scanning:
+                if (auto c = detail::openingCode(row)) {
+                    code = *c;
+                    state = State::SeekingHeading;
+                }
+                break;
+            case State::SeekingHeading:
+                if (auto c = detail::openingCode(row)) {
+                    code = *c;  // the later opening row wins
+                } else if (detail::isHeadingRow(row)) {
+                    // The sections of a table mostly repeat one heading row:
+                    // then they share one list.
+                    std::vector<std::string> cleaned = cleanHeading(TableRow(row.begin() + 1, row.end()));
+                    if (cleaned != headings.list()) headings = Headings(std::move(cleaned));
+                    state = State::ReadingData;
+                }
+                break;
+            case State::ReadingData:
+                if (auto c = detail::openingCode(row)) {
+                    code = *c;  // ends the section and opens the next one
+                    state = State::SeekingHeading;
+                } else {
+                    const std::optional<double> onset = detail::onsetOf(row);
+                    if (!onset || !visit(Key{code, *onset}, std::as_const(headings), row)) state = State::Scanning;
+                }
+                break;
+        }
+    }
+}
+
 // The record type a row parser gives: parser(headings, cells after the onset)
 // -> std::optional<Record>.
 template <class Parser>
@@ -113,43 +196,15 @@ std::optional<std::pair<Key, KeyRecordOf<Parser>>> parseKeyRow(Parser&& parse, s
 // sheet order, rows in row order, equal keys all kept. Never fails.
 template <class Parser>
 KeyTable<Parser> fromKeyTable(Parser&& parse, const Table& rows) {
-    enum class State { Scanning, SeekingHeading, ReadingData };
     KeyTable<Parser> out;
-    State state = State::Scanning;
-    std::int64_t code = 0;
-    std::vector<std::string> headings;
-    for (const TableRow& row : rows) {
-        if (row.empty()) {
-            if (state == State::ReadingData) state = State::Scanning;
-            continue;
-        }
-        switch (state) {
-            case State::Scanning:
-                if (auto c = detail::openingCode(row)) {
-                    code = *c;
-                    state = State::SeekingHeading;
-                }
-                break;
-            case State::SeekingHeading:
-                if (auto c = detail::openingCode(row)) {
-                    code = *c;  // the later opening row wins
-                } else if (detail::isHeadingRow(row)) {
-                    headings = cleanHeading(TableRow(row.begin() + 1, row.end()));
-                    state = State::ReadingData;
-                }
-                break;
-            case State::ReadingData:
-                if (auto c = detail::openingCode(row)) {
-                    code = *c;  // ends the section and opens the next one
-                    state = State::SeekingHeading;
-                } else if (auto pair = parseKeyRow(parse, code, headings, row)) {
-                    out.push_back(std::move(*pair));
-                } else {
-                    state = State::Scanning;
-                }
-                break;
-        }
-    }
+    TableRow cells;  // the cells after the onset; one buffer for every row
+    walkKeyTable(rows, [&](const Key& k, const Headings& headings, const TableRow& row) {
+        cells.assign(row.begin() + 1, row.end());
+        auto record = parse(headings.list(), std::as_const(cells));
+        if (!record) return false;
+        out.emplace_back(k, std::move(*record));
+        return true;
+    });
     return out;
 }
 

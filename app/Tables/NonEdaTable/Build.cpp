@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <numeric>
 #include <optional>
 
 #include "Tables/BlockDetector.h"
@@ -43,12 +44,8 @@ using Entries = std::vector<std::pair<Key, Baseline>>;
 // loadNonEdaTables): the same order as putting each in front, without
 // moving a row's records once per pair.
 RowMap attachBaselines(RowMap rows, Entries entries) {
-    for (auto& [key, baseline] : entries) {
-        rows.modify(key, [&baseline](NonEdaRow r) {
-            r.f_value.push_back(std::move(baseline));
-            return r;
-        });
-    }
+    for (auto& [key, baseline] : entries)
+        if (NonEdaRow* r = rows.at(key)) r->f_value.push_back(std::move(baseline));
     return rows;
 }
 
@@ -101,25 +98,42 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config) {
     if (!base) return fileNotFound(kNoTable);
     if (!hasBothFiles(*base)) return fileNotFound(missingMask(*base));
 
-    const Entries entries = loadBaseline(base->tp_name, *base->tp_file1, *base->tp_file2);
+    Entries entries = loadBaseline(base->tp_name, *base->tp_file1, *base->tp_file2);
     std::int64_t stimulusOne = 0;
     for (const auto& e : entries)
         if (e.first.k_stimulus == kScriptStart) ++stimulusOne;
 
-    // Room for one record per pair: attaching needs no new allocation per row.
+    // The finished table has one row per entry of the base pair in onset
+    // order; the sort keeps the pair's order among equal onsets and puts
+    // onsets that are not numbers last.
+    std::vector<std::size_t> byOnset(entries.size());
+    std::iota(byOnset.begin(), byOnset.end(), std::size_t{0});
+    byOnset = qSortBy([&entries](std::size_t i) { return entries[i].first.k_time; }, std::move(byOnset));
+
+    // One row per entry, its record moved in, with room for one record per
+    // pair, so attaching needs no new allocation. The rooms are taken in
+    // onset order: the passes over the sorted rows then walk memory in order.
     const std::size_t pairs = later.size() + 1;
-    auto firstRecord = [pairs](const Baseline& b, NonEdaRow r) {
-        r.f_value.reserve(pairs);
-        return addValue(b, std::move(r));
-    };
-    Failable<RowMap> loaded = loadLaterPairs(makeMapping(config.tc_pbd, firstRecord, entries), later);
+    std::vector<std::vector<Baseline>> rooms(entries.size());
+    for (std::size_t i : byOnset) rooms[i].reserve(pairs);
+    RowMap first;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        NonEdaRow r = newRowFromKey(config.tc_pbd, entries[i].first);
+        r.f_value = std::move(rooms[i]);
+        r.f_value.push_back(std::move(entries[i].second));
+        first.put(entries[i].first, std::move(r));
+    }
+    Failable<RowMap> loaded = loadLaterPairs(std::move(first), later);
     if (loaded.isFail()) return teFail(teFromErrorCause(loaded.error()));
 
-    // One row per entry of the base pair, in its order; the sort keeps that
-    // order among equal onsets and puts onsets that are not numbers last.
-    std::vector<NonEdaRow> rows = loaded.value().takeRows();
-    for (NonEdaRow& r : rows) std::reverse(r.f_value.begin(), r.f_value.end());
-    rows = qSortBy(f_time, std::move(rows));
+    // takeRows gives one row per entry, in the entries' order.
+    std::vector<NonEdaRow> taken = loaded.value().takeRows();
+    std::vector<NonEdaRow> rows;
+    rows.reserve(taken.size());
+    for (std::size_t i : byOnset) {
+        rows.push_back(std::move(taken[i]));
+        std::reverse(rows.back().f_value.begin(), rows.back().f_value.end());
+    }
 
     if (config.tc_script.empty()) return teOk(NonEdaTable{std::move(rows)});
 

@@ -31,7 +31,7 @@ void appendBases(std::vector<ColumnSpec>& out, const std::string& kind) {
 // The base and corrected-base columns, then one column per value.
 void appendMeasure(std::vector<ColumnSpec>& out, const std::string& kind, const Baseline& b) {
     appendBases(out, kind);
-    for (const NumberedValue& v : numberValues(b.bl_values, b.bl_heading)) out.push_back(valueColumn(kind, v));
+    for (const NumberedValue& v : numberValues(b.bl_values, b.bl_heading.list())) out.push_back(valueColumn(kind, v));
 }
 
 bool isOnePath(const std::vector<ItemPath>& p, const std::string& name) {
@@ -115,7 +115,7 @@ std::vector<ColumnSpec> headerAndSelectorByRow(const NonEdaRow& row) {
     return out;
 }
 
-CellReader::CellReader(std::vector<ItemPath> path) : source_(Source::Measure), path_(std::move(path)) {
+CellReader::CellReader(std::vector<ItemPath> path) : source_(Source::Nothing), path_(std::move(path)) {
     struct Leading {
         const char* name;
         Source source;
@@ -133,12 +133,40 @@ CellReader::CellReader(std::vector<ItemPath> path) : source_(Source::Measure), p
     }
     if (isTwoNames(path_, kSta, kOnset)) {
         source_ = Source::Onset;
-    } else if (isTwoNames(path_, kBlinkActivity, kResponse)) {
-        path_[1] = ItemPath::IP_Name(kMean);
+        return;
+    }
+    // getValue reads only a measure name followed by one item; any other
+    // path gives nothing.
+    if (path_.size() != 2 || !path_[0].isName()) return;
+    if (isTwoNames(path_, kBlinkActivity, kResponse)) path_[1] = ItemPath::IP_Name(kMean);
+    const ItemPath& item = path_[1];
+    if (!item.isName())
+        source_ = Source::ValueNumber;
+    else if (item.name() == kBase)
+        source_ = Source::Base;
+    else if (item.name() == kBaseNeu)
+        source_ = Source::BaseNeu;
+    else
+        source_ = Source::ValueHeading;
+}
+
+const std::string* CellReader::measure() const {
+    switch (source_) {
+        case Source::Base:
+        case Source::BaseNeu:
+        case Source::ValueNumber:
+        case Source::ValueHeading: return &path_[0].name();
+        default: return nullptr;
     }
 }
 
 TableValue CellReader::operator()(const NonEdaRow& row) const {
+    const std::string* name = measure();
+    return (*this)(row, name ? findColumn(*name, row.f_value) : nullptr);
+}
+
+// blGetValue on the record, its item told apart once.
+TableValue CellReader::operator()(const NonEdaRow& row, const Baseline* record) const {
     switch (source_) {
         case Source::Pbd: return TableValue::TString(row.f_pbd);
         case Source::Phase: return optionalCell(row.f_phase);
@@ -147,26 +175,46 @@ TableValue CellReader::operator()(const NonEdaRow& row) const {
         case Source::Block: return optionalCell(row.f_block);
         case Source::Script: return optionalCell(row.f_script);
         case Source::Onset: return TableValue::TReal(f_time(row));
-        case Source::Blank: return TableValue::TBlank();
-        case Source::Measure: return optionalCell(getValue(row.f_value, path_));
+        case Source::Blank:
+        case Source::Nothing: return TableValue::TBlank();
+        default: break;
     }
-    return TableValue::TBlank();
+    if (record == nullptr) return TableValue::TBlank();
+    switch (source_) {
+        case Source::Base: return TableValue::TReal(record->bl_baseline);
+        case Source::BaseNeu: return optionalCell(record->bl_baseline_corrected);
+        case Source::ValueNumber: {
+            const std::int64_t n = path_[1].num();
+            if (n < 1 || static_cast<std::uint64_t>(n) > record->bl_values.size()) return TableValue::TBlank();
+            return optionalCell(record->bl_values[static_cast<std::size_t>(n - 1)]);
+        }
+        case Source::ValueHeading:
+            // The rows of one section share one heading list: the heading is
+            // looked up once per list.
+            if (record->bl_heading.identity() == nullptr || record->bl_heading.identity() != seen_.identity()) {
+                seen_ = record->bl_heading;
+                seenAt_ = headingPosition(seen_, path_[1].name());
+            }
+            return optionalCell(valueAtHeading(*record, seenAt_));
+        default: return TableValue::TBlank();
+    }
 }
 
 CellReader cellValue(const std::vector<ItemPath>& path) { return CellReader(path); }
 
-bool isColumnNotEmpty(const NonEdaTable& table, const ColumnSpec& column) {
+bool isColumnAlwaysKept(const ColumnSpec& column) {
     const auto& leading = importantColumns();
     if (std::find(leading.begin(), leading.end(), column.heading) != leading.end()) return true;
-    if (!column.path.empty() && column.path[0].isName() && column.path[0].name() == kBlinkFrequency) return true;
+    return !column.path.empty() && column.path[0].isName() && column.path[0].name() == kBlinkFrequency;
+}
+
+bool isCellShown(const TableValue& cell) { return !cell.isBlank() && !(cell.isString() && cell.text().empty()); }
+
+bool isColumnNotEmpty(const NonEdaTable& table, const ColumnSpec& column) {
+    if (isColumnAlwaysKept(column)) return true;
     const CellReader read = cellValue(column.path);
-    for (const NonEdaRow& row : table.ft_rows) {
-        const TableValue cell = read(row);
-        if (cell.isBlank()) continue;
-        if (cell.isString() && cell.text().empty()) continue;
-        return true;
-    }
-    return false;
+    return std::any_of(table.ft_rows.begin(), table.ft_rows.end(),
+                       [&read](const NonEdaRow& row) { return isCellShown(read(row)); });
 }
 
 }  // namespace svx

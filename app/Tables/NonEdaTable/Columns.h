@@ -74,10 +74,27 @@ public:
     explicit CellReader(std::vector<ItemPath> path);
     TableValue operator()(const NonEdaRow& row) const;
 
+    // The measure whose first record of a row the column reads, or null when
+    // it reads the row itself or its path leads nowhere.
+    const std::string* measure() const;
+    // The cell of a measure's column, the measure's first record of the row
+    // already found (null when the row has none): a table reads many columns
+    // of one record and finds it once per row.
+    TableValue operator()(const NonEdaRow& row, const Baseline* record) const;
+
 private:
-    enum class Source { Pbd, Phase, Startle, IsLong, Block, Script, Onset, Blank, Measure };
+    enum class Source {
+        Pbd, Phase, Startle, IsLong, Block, Script, Onset, Blank,  // the row's own fields
+        Base, BaseNeu, ValueNumber, ValueHeading,                  // an item of a measure's record
+        Nothing,                                                   // a path that leads nowhere
+    };
+
     Source source_;
     std::vector<ItemPath> path_;
+    // The heading list last met and where the value's heading stands in it.
+    // The copy keeps that list alive, so its identity cannot pass to another.
+    mutable Headings seen_;
+    mutable std::size_t seenAt_ = 0;
 };
 
 CellReader cellValue(const std::vector<ItemPath>& path);
@@ -86,5 +103,9 @@ CellReader cellValue(const std::vector<ItemPath>& path);
 // "BlinkFrequency", or a non-empty cell (neither blank nor an empty text) in
 // some row.
 bool isColumnNotEmpty(const NonEdaTable& table, const ColumnSpec& column);
+// The two halves of that rule: the columns that stay whatever their cells,
+// and the cells that make a column stay.
+bool isColumnAlwaysKept(const ColumnSpec& column);
+bool isCellShown(const TableValue& cell);
 
 }  // namespace svx

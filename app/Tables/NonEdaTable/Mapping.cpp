@@ -1,11 +1,41 @@
 #include "Tables/NonEdaTable/Mapping.h"
 
+#include <algorithm>
+
 namespace svx {
 
+std::size_t RowMap::entryOf(const Key& k) const {
+    if (hasNaNOnset(k)) return npos;
+    const auto it = std::lower_bound(inOrder_.begin(), inOrder_.end(), k,
+                                     [](const Slot& s, const Key& key) { return s.first < key; });
+    if (it != inOrder_.end() && it->first == k) return it->second;
+    const auto late = late_.find(k);
+    return late == late_.end() ? npos : late->second;
+}
+
 const NonEdaRow* RowMap::find(const Key& k) const {
-    const auto it = findKey(index_, k);
-    if (it == index_.end()) return nullptr;
-    return &entries_[it->second];
+    const std::size_t e = entryOf(k);
+    return e == npos ? nullptr : &entries_[e];
+}
+
+NonEdaRow* RowMap::at(const Key& k) {
+    // A further table usually lists its events in the first table's order:
+    // the key after the last one found is tried before a search.
+    std::size_t e = npos;
+    if (next_ < inOrder_.size() && inOrder_[next_].first == k) {
+        e = inOrder_[next_].second;
+        ++next_;
+    } else if (!hasNaNOnset(k)) {
+        const auto it = std::lower_bound(inOrder_.begin(), inOrder_.end(), k,
+                                         [](const Slot& s, const Key& key) { return s.first < key; });
+        if (it != inOrder_.end() && it->first == k) {
+            e = it->second;
+            next_ = static_cast<std::size_t>(it - inOrder_.begin()) + 1;
+        } else if (const auto late = late_.find(k); late != late_.end()) {
+            e = late->second;
+        }
+    }
+    return e == npos ? nullptr : &entries_[e];
 }
 
 std::vector<NonEdaRow> RowMap::rows() const {
@@ -32,17 +62,15 @@ std::vector<NonEdaRow> RowMap::takeRows() {
 
 void RowMap::put(const Key& k, NonEdaRow row) {
     if (!hasNaNOnset(k)) {
-        // Keys that arrive in ascending order are appended without a search.
-        auto hint = index_.end();
-        if (!index_.empty() && !(index_.rbegin()->first < k)) {
-            hint = index_.lower_bound(k);
-            if (hint != index_.end() && hint->first == k) {
-                entries_[hint->second] = std::move(row);
-                order_.push_back(hint->second);
-                return;
-            }
+        if (inOrder_.empty() || inOrder_.back().first < k) {
+            inOrder_.emplace_back(k, entries_.size());
+        } else if (const std::size_t e = entryOf(k); e != npos) {
+            entries_[e] = std::move(row);
+            order_.push_back(e);
+            return;
+        } else {
+            late_.emplace(k, entries_.size());
         }
-        index_.emplace_hint(hint, k, entries_.size());
     }
     order_.push_back(entries_.size());
     entries_.push_back(std::move(row));

@@ -2,14 +2,13 @@
 // The row map of the NonEDA table builder: one row per stimulus event of the
 // first measure table, which the further measure tables complete by key.
 //
-// The rows are kept in the order of the first table's pairs, and a search
-// tree in key order finds the row of a key. Two pairs of one key share one
+// The rows are kept in the order of the first table's pairs, and an index in
+// key order finds the row of a key. Two pairs of one key share one
 // row (the later pair's); a key whose onset is not a number equals nothing,
 // so each such pair keeps a row of its own that no further table can reach.
 // No pair of the first table is lost this way, whatever its onset.
 
 #include <cstddef>
-#include <iterator>
 #include <map>
 #include <string>
 #include <utility>
@@ -39,44 +38,31 @@ public:
     // A new row for the key, or the row of an equal key replaced.
     void put(const Key& k, NonEdaRow row);
 
+    // The row of a key equal to k, to be changed in place, or null; never
+    // found for a NaN onset.
+    NonEdaRow* at(const Key& k);
+
     // The row of a key equal to k replaced by f(row); nothing when there is
     // no such row.
     template <class F>
     void modify(const Key& k, F&& f) {
-        // A further table usually lists its events in the first table's
-        // order: the key after the last one found is tried before a search.
-        auto it = index_.end();
-        if (last_.valid) {
-            const auto next = std::next(last_.at);
-            if (next != index_.end() && next->first == k) it = next;
-        }
-        if (it == index_.end()) it = findKey(index_, k);
-        if (it == index_.end()) return;
-        last_.at = it;
-        last_.valid = true;
-        NonEdaRow& r = entries_[it->second];
-        r = std::forward<F>(f)(std::move(r));
+        if (NonEdaRow* r = at(k)) *r = std::forward<F>(f)(std::move(*r));
     }
 
 private:
-    using Index = std::map<Key, std::size_t>;
-    // The entry the last `modify` found. Copying or moving a map forgets it,
-    // so it never points into another map.
-    struct LastFound {
-        Index::iterator at{};
-        bool valid = false;
-        LastFound() = default;
-        LastFound(const LastFound&) {}
-        LastFound& operator=(const LastFound&) {
-            valid = false;
-            return *this;
-        }
-    };
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    using Slot = std::pair<Key, std::size_t>;  // a numeric key and its entry
+
+    // The entry of a key equal to k, or npos.
+    std::size_t entryOf(const Key& k) const;
 
     std::vector<NonEdaRow> entries_;
-    Index index_;                     // keys with a numeric onset -> entry
+    // A table lists its events mostly in key order: keys that arrive in
+    // ascending order stand in a plain sorted list, the others in a tree.
+    std::vector<Slot> inOrder_;
+    std::map<Key, std::size_t> late_;
     std::vector<std::size_t> order_;  // entry of each pair of the first table
-    LastFound last_;
+    std::size_t next_ = 0;            // the slot after the one `at` found last
 };
 
 // The row map of the first measure table: for each pair (k, v), in order,

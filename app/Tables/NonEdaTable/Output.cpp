@@ -1,5 +1,10 @@
 #include "Tables/NonEdaTable/Output.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "Tables/NonEdaTable/Columns.h"
 
 namespace svx {
@@ -8,24 +13,66 @@ Table createOutputTable(const NonEdaTable& table) {
     const std::vector<NonEdaRow>& rows = table.ft_rows;
     if (rows.empty()) return Table{TableRow{TableValue::TString("Pbd")}};
 
-    std::vector<ColumnSpec> columns;
-    for (ColumnSpec& spec : headerAndSelectorByRow(rows.front()))
-        if (isColumnNotEmpty(table, spec)) columns.push_back(std::move(spec));
+    // The columns the first row lays out, each with its reader and the
+    // measure it reads (npos for the row's own fields).
+    const std::vector<ColumnSpec> candidates = headerAndSelectorByRow(rows.front());
+    std::vector<std::string> measures;
+    std::vector<std::size_t> measureOf;
+    std::vector<CellReader> readers;
+    readers.reserve(candidates.size());
+    for (const ColumnSpec& c : candidates) {
+        readers.push_back(cellValue(c.path));
+        std::size_t m = std::string::npos;
+        if (const std::string* name = readers.back().measure()) {
+            m = static_cast<std::size_t>(std::find(measures.begin(), measures.end(), *name) - measures.begin());
+            if (m == measures.size()) measures.push_back(*name);
+        }
+        measureOf.push_back(m);
+    }
+
+    // A row's first record of every measure, found once for all its columns.
+    std::vector<const Baseline*> records(measures.size());
+    auto findRecords = [&](const NonEdaRow& row) {
+        for (std::size_t m = 0; m < measures.size(); ++m) records[m] = findColumn(measures[m], row.f_value);
+    };
+    auto cell = [&](std::size_t c, const NonEdaRow& row) {
+        const std::size_t m = measureOf[c];
+        return m == std::string::npos ? readers[c](row) : readers[c](row, records[m]);
+    };
+
+    // The columns that stay (isColumnNotEmpty): the rows are walked once,
+    // and a column leaves the walk at its first shown cell.
+    std::vector<bool> keep(candidates.size(), false);
+    std::vector<std::size_t> pending;
+    for (std::size_t c = 0; c < candidates.size(); ++c) {
+        if (isColumnAlwaysKept(candidates[c]))
+            keep[c] = true;
+        else
+            pending.push_back(c);
+    }
+    for (auto row = rows.begin(); row != rows.end() && !pending.empty(); ++row) {
+        findRecords(*row);
+        std::erase_if(pending, [&](std::size_t c) {
+            if (!isCellShown(cell(c, *row))) return false;
+            keep[c] = true;
+            return true;
+        });
+    }
+    std::vector<std::size_t> columns;
+    for (std::size_t c = 0; c < candidates.size(); ++c)
+        if (keep[c]) columns.push_back(c);
 
     Table out;
     out.reserve(rows.size() + 1);
     TableRow heading;
     heading.reserve(columns.size());
-    for (const ColumnSpec& c : columns) heading.push_back(TableValue::TString(c.heading));
+    for (std::size_t c : columns) heading.push_back(TableValue::TString(candidates[c].heading));
     out.push_back(std::move(heading));
-
-    std::vector<CellReader> readers;
-    readers.reserve(columns.size());
-    for (const ColumnSpec& c : columns) readers.push_back(cellValue(c.path));
-    for (const NonEdaRow& r : rows) {
+    for (const NonEdaRow& row : rows) {
+        findRecords(row);
         TableRow line;
-        line.reserve(readers.size());
-        for (const CellReader& read : readers) line.push_back(read(r));
+        line.reserve(columns.size());
+        for (std::size_t c : columns) line.push_back(cell(c, row));
         out.push_back(std::move(line));
     }
     return out;

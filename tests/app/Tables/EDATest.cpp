@@ -161,8 +161,9 @@ TEST(EDATest, LoadLocatesEveryFailureByThePath) {
     ASSERT_TRUE(refused.isError());
     EXPECT_EQ(refused.error().kind(), TableError::Kind::TeFileName);
     EXPECT_EQ(refused.error().text(), text);
-    EXPECT_EQ(refused.error().message().rfind(text + ": Die Datei konnte nicht geladen werden.\nopen file: ", 0), 0u)
-        << refused.error().message();
+    // The path, the sentence, then only the reader's outer level: its inner cause is not shown.
+    EXPECT_EQ(refused.error().message(),
+              text + ": Die Datei konnte nicht geladen werden.\nopen file: Failed to load '" + text + "'");
     const std::string broken =
         writeWorkbookWithBrokenSecondSheet(dir, "broken.xls", {headingRow(), dataRow(1.0)});
     const auto brokenResult = loadEdaTable("p", broken);
@@ -279,6 +280,30 @@ TEST(EDATest, SclFilesAreReadEvenWithoutRecords) {
     EXPECT_THROW(edaAddSclBaseMean(none, dir.path("missing.xls"), {}), FileSystemError);
     // A base table without sections leaves every record as it was.
     EXPECT_EQ(edaAddSclBaseMean(none, none, {record(10.0)}), std::vector<EDA>{record(10.0)});
+}
+
+TEST(EDATest, SclTablesWithRowsButNoStimulusSection) {
+    TempDir dir;
+    // Rows at 10.0 under an "Onset" heading, but no "Stimulus <code>" row opens a section.
+    const std::string noSectionBase =
+        writeWorkbook(dir, "base-nosection.xls", {{row({S("Onset (s)"), S("Base")}), row({R(10.0), R(1.5)})}});
+    const std::string noSectionValues =
+        writeWorkbook(dir, "values-nosection.xls", {{row({S("Onset (s)"), S("SCL")}), row({R(10.0), R(4.5)})}});
+    const std::string base = writeWorkbook(
+        dir, "base.xls", {{row({S("Stimulus 1")}), row({S("Onset (s)"), S("Base")}), row({R(10.0), R(1.5)})}});
+    const std::string values = writeWorkbook(
+        dir, "values.xls", {{row({S("Stimulus 1")}), row({S("Onset (s)"), S("SCL")}), row({R(10.0), R(4.5)})}});
+    const std::vector<EDA> records = {record(10.0), record(20.0)};
+
+    // No base event: nothing is matched, whatever the values table holds.
+    EXPECT_EQ(edaAddSclBaseMean(noSectionBase, values, records), records);
+    // Base events without a values row: the base is set, the mean stays absent.
+    std::vector<EDA> baseOnly = records;
+    baseOnly[0].eda_SclBase = 1.5;
+    EXPECT_EQ(edaAddSclBaseMean(base, noSectionValues, records), baseOnly);
+    std::vector<EDA> both = baseOnly;
+    both[0].eda_SclMean = 4.5;
+    EXPECT_EQ(edaAddSclBaseMean(base, values, records), both);
 }
 
 // ---- the final table -----------------------------------------------------------------

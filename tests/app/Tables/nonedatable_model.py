@@ -16,12 +16,15 @@ Outputs, in tests/data/subject/expected/ (one pair per subject and option set):
 import copy
 import math
 import os
+import sys
 
 import xlrd
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DATA = os.path.normpath(os.path.join(HERE, "..", "..", "data", "subject"))
 OUT = os.path.join(DATA, "expected")
+sys.path.insert(0, os.path.dirname(DATA))
+from numbertext import number_of_text  # noqa: E402
 
 # name, type, mask1, mask2: the built-in nine pairs in configuration order
 PAIRS = [
@@ -85,10 +88,7 @@ def number(cell):
     if cell[0] == "N":
         return cell[1]
     if cell[0] == "S":
-        try:
-            return float(cell[1].strip().replace(",", "."))
-        except ValueError:
-            return None
+        return number_of_text(cell[1])
     return None
 
 

@@ -16,7 +16,11 @@ of ours) and applies the table rules as the lab describes them:
     (sections "Stimulus <code>", heading row "Onset...", data rows); the
     values table's row of the same code and onset gives the values; a record
     whose time equals an onset takes that event's baseline and first value
-    (the last such event in base-table order).
+    (the last such event in base-table order);
+  * a text cell is a number only when the number rules read it whole: "."
+    is 0.0, "," is the decimal point, leading blanks, one minus sign,
+    parentheses, NaN, Infinity and 0x/0o integers are accepted, trailing
+    blanks or other text are not ("3 ", "1_0", "inf", ".5" are no numbers).
 
     cd tests/data/subject && /usr/bin/python3 expected-eda.py
 
@@ -27,10 +31,13 @@ repr of the double>", "B:" for a blank cell.
 
 import math
 import os
+import sys
 
 import xlrd
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.dirname(HERE))
+from numbertext import number_of_text  # noqa: E402
 
 HEADINGS = ["Stim Time", "SCL", "Latency", "SCR Amplitude", "SCR Rise Time",
             "SCR Size", "SCR Onset", "Stim Label"]
@@ -67,10 +74,7 @@ def number(cell):
     if cell.ctype in (xlrd.XL_CELL_NUMBER, xlrd.XL_CELL_DATE):
         return float(cell.value)
     if cell.ctype == xlrd.XL_CELL_TEXT:
-        try:
-            return float(cell.value.replace(",", "."))
-        except ValueError:
-            return None
+        return number_of_text(cell.value)
     return None
 
 

@@ -251,6 +251,36 @@ TEST(ColumnsTest, Cells) {
     EXPECT_EQ(cellValue({N("IsLong")})(notLong), TV::TInt(0));
 }
 
+TEST(ColumnsTest, BlinkActivityResponseIsBlankWithoutAMeanValue) {
+    using TV = TableValue;
+    const NonEdaRow withMean = rowWith({bl("BlinkActivity", {4.0, 5.0}, {"Mean", "Response"})});
+    const NonEdaRow noMean = rowWith({bl("BlinkActivity", {5.0}, {"Response"})});
+    const NonEdaRow absentMean = rowWith({bl("BlinkActivity", {kAbsent, 5.0}, {"Mean", "Response"})});
+    const NonEdaRow shortRow = rowWith({bl("BlinkActivity", {5.0}, {"Response", "Mean"})});
+    // One reader across rows of different heading lists, back and forth.
+    const CellReader response = cellValue({N("BlinkActivity"), N("Response")});
+    for (int pass = 0; pass < 2; ++pass) {
+        EXPECT_EQ(response(withMean), TV::TReal(4.0));
+        EXPECT_EQ(response(noMean), TV::TBlank());      // never the value headed "Response"
+        EXPECT_EQ(response(absentMean), TV::TBlank());
+        EXPECT_EQ(response(shortRow), TV::TBlank());    // "Mean" stands past the last value
+    }
+}
+
+TEST(ColumnsTest, RowsSharingAHeadingListAreReadByTheirOwnValues) {
+    // Records of one section share one heading list; each row still reads its own values.
+    const Headings shared{"Mean", "Max"};
+    Baseline full{"Zyg", 1.0, std::nullopt, {2.0, 3.0}, shared};
+    Baseline cut{"Zyg", 1.0, std::nullopt, {4.0}, shared};
+    Baseline apart{"Zyg", 1.0, std::nullopt, {5.0, 6.0}, Headings{"Max", "Mean"}};
+    const CellReader max = cellValue({N("Zyg"), N("Max")});
+    const std::vector<std::pair<Baseline, TableValue>> cases = {
+        {full, TableValue::TReal(3.0)}, {cut, TableValue::TBlank()}, {apart, TableValue::TReal(5.0)},
+        {full, TableValue::TReal(3.0)}, {cut, TableValue::TBlank()},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(max(rowWith({cases[i].first})), cases[i].second) << i;
+}
+
 TEST(ColumnsTest, EmptyColumnsAreDropped) {
     NonEdaRow first = rowWith({bl("Zyg", {kAbsent, kAbsent}, {"Mean", "Max"}), bl("Sta", {}, {})});
     NonEdaRow second = rowWith({bl("Zyg", {kAbsent, 3.0}, {"Mean", "Max"}, 1.0, 0.5)}, 20.0);

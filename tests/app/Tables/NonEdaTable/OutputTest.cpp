@@ -61,6 +61,28 @@ TEST(NonEdaOutput, TwoRowExampleTakesTheFirstRowsColumns) {
     EXPECT_EQ(infos[1].si_block, 0);
 }
 
+TEST(NonEdaOutput, AColumnStaysWhenAnyRowShowsACell) {
+    // One section's heading list; "Mean" and the unheaded third value are
+    // blank in every row, "Max" and the corrected base only in some.
+    const Headings h{"Mean", "Max", ""};
+    const std::optional<double> none;
+    NonEdaRow first = described(10.0, 0, true);
+    first.f_value = {Baseline{"Zyg", 1.0, 1.5, {none, none, none}, h}};
+    NonEdaRow second = described(20.0, 0, false);
+    second.f_value = {Baseline{"Zyg", 2.0, none, {none, 3.5}, h}};
+    NonEdaRow third = described(30.0, 0, false);
+    third.f_value = {Baseline{"Zyg", 4.0, 4.5, {none, none, none}, h}};
+
+    EXPECT_EQ(lines(createOutputTable(NonEdaTable{{first, second, third}})),
+              (std::vector<std::string>{
+                  "Pbd;Phase;Startle;IsLong;Block;Skripttyp;StaOnset;StaPeakbc;ZygBase;ZygBase_Neu;ZygMax;"
+                  "BlinkFrequencyBase;BlinkFrequencyBase_Neu;BlinkFrequencyResponse",
+                  "VP01;1;0;1;0;S1;10,0;;1,0;1,5;;;;",
+                  "VP01;1;0;0;0;S1;20,0;;2,0;;3,5;;;",
+                  "VP01;1;0;0;0;S1;30,0;;4,0;4,5;;;;",
+              }));
+}
+
 TEST(NonEdaOutput, EmptyTableAndRowsWithoutScriptInformation) {
     const Table empty = createOutputTable(NonEdaTable{});
     EXPECT_EQ(lines(empty), std::vector<std::string>{"Pbd"});
