@@ -391,14 +391,14 @@ void appendCellText(std::string& out, const TableValue& v) {
     out.append(s.substr(body));
 }
 
-void appendLine(std::string& out, const TableRow& row) {
-    for (size_t k = 0; k < row.size(); ++k) {
+}  // namespace
+
+void appendCsvLine(std::string& out, std::span<const TableValue> cells) {
+    for (size_t k = 0; k < cells.size(); ++k) {
         if (k) out += ';';
-        appendCellText(out, row[k]);
+        appendCellText(out, cells[k]);
     }
 }
-
-}  // namespace
 
 std::string csvCellText(const TableValue& v) {
     std::string out;
@@ -416,14 +416,14 @@ std::string csvImplode(const std::string& first, const std::vector<std::string>&
 
 std::string csvLine(const TableRow& row) {
     std::string out;
-    appendLine(out, row);
+    appendCsvLine(out, row);
     return out;
 }
 
 std::string showTable(CSV, const Table& table) {
     std::string out;
     for (const auto& row : table) {
-        appendLine(out, row);
+        appendCsvLine(out, row);
         out += '\n';
     }
     return out;
@@ -434,7 +434,7 @@ void writeTable(CSV, const std::string& path, const Table& table) {
     std::string chunk;
     chunk.reserve(1 << 16);
     for (const auto& row : table) {
-        appendLine(chunk, row);
+        appendCsvLine(chunk, row);
         chunk += '\n';
         if (chunk.size() >= (1 << 16)) {
             w.write(chunk);

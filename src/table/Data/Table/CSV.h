@@ -9,6 +9,7 @@
 // apostrophe) is written as a quoted run, so every table written reads back
 // as the same cells.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -92,6 +93,8 @@ std::string csvCellText(const TableValue& v);
 std::string csvImplode(const std::string& first, const std::vector<std::string>& rest);
 // A row as one line, without line end.
 std::string csvLine(const TableRow& row);
+// The same line appended to `out`.
+void appendCsvLine(std::string& out, std::span<const TableValue> cells);
 // Every row's line followed by LF.
 std::string showTable(CSV, const Table& table);
 // Writes showTable's text as a text file (CR LF line ends), produced while it
