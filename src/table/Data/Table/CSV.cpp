@@ -429,12 +429,15 @@ std::string showTable(CSV, const Table& table) {
     return out;
 }
 
-void writeTable(CSV, const std::string& path, const Table& table) {
+namespace {
+
+template <class Rows, class RowOf>
+void writeRows(const std::string& path, const Rows& rows, RowOf rowOf) {
     TextFileWriter w(path);
     std::string chunk;
     chunk.reserve(1 << 16);
-    for (const auto& row : table) {
-        appendCsvLine(chunk, row);
+    for (const auto& row : rows) {
+        appendCsvLine(chunk, rowOf(row));
         chunk += '\n';
         if (chunk.size() >= (1 << 16)) {
             w.write(chunk);
@@ -443,6 +446,16 @@ void writeTable(CSV, const std::string& path, const Table& table) {
     }
     w.write(chunk);
     w.commit();
+}
+
+}  // namespace
+
+void writeTable(CSV, const std::string& path, const Table& table) {
+    writeRows(path, table, [](const TableRow& row) -> const TableRow& { return row; });
+}
+
+void writeTableRows(CSV, const std::string& path, const std::vector<const TableRow*>& rows) {
+    writeRows(path, rows, [](const TableRow* row) -> const TableRow& { return *row; });
 }
 
 }  // namespace svx

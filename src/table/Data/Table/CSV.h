@@ -100,5 +100,7 @@ std::string showTable(CSV, const Table& table);
 // Writes showTable's text as a text file (CR LF line ends), produced while it
 // is written. FileSystemError when the file cannot be written.
 void writeTable(CSV, const std::string& path, const Table& table);
+// The same for a table given as its rows, in order.
+void writeTableRows(CSV, const std::string& path, const std::vector<const TableRow*>& rows);
 
 }  // namespace svx
