@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <new>
-#include <span>
 #include <stdexcept>
 #include <unordered_map>
 #include <utility>
@@ -155,6 +154,50 @@ size_t guessMergedCells(const std::vector<std::string>& paths, size_t firstCells
     return guess < 1e12 ? static_cast<size_t>(guess) : 0;
 }
 
+// The listed tables with the merged headings and, for each table, the column
+// that serves each merged heading (-1 where the table has none): the merge
+// without its cells laid out, from which the merged file is written row by
+// row. The tables hold no blanks for the headings they lack, so this takes
+// less memory than the merged cells.
+struct Gathered {
+    std::vector<std::string> headings;
+    std::vector<ArrayTable> tables;
+    std::vector<std::vector<std::int64_t>> sources;
+    std::int64_t rows = 0;
+};
+
+Either<LangSet, Gathered> gatherTables(const std::vector<std::string>& paths) {
+    Gathered g;
+    g.tables.reserve(paths.size());
+    for (const auto& path : paths) {
+        auto loaded = loadArrayTable(path);
+        if (loaded.index() == 0) return Left<LangSet, Gathered>(std::get<0>(std::move(loaded)));
+        g.tables.push_back(std::get<1>(std::move(loaded)));
+    }
+    if (g.tables.size() == 1) {
+        // A single table is taken as it is, a repeated heading included.
+        const ArrayTable& t = g.tables.front();
+        g.headings = t.at_header;
+        std::vector<std::int64_t> all(static_cast<size_t>(t.at_nCols));
+        for (std::int64_t c = 0; c < t.at_nCols; ++c) all[static_cast<size_t>(c)] = c;
+        g.sources.push_back(std::move(all));
+        g.rows = t.at_nRows;
+        return Right<LangSet, Gathered>(std::move(g));
+    }
+    std::unordered_map<std::string, size_t> index;
+    for (const auto& t : g.tables)
+        for (const auto& h : t.at_header)
+            if (index.emplace(h, g.headings.size()).second) g.headings.push_back(h);
+    for (const auto& t : g.tables) {
+        // Of repeated headings in one table the leftmost column serves.
+        std::vector<std::int64_t> source(g.headings.size(), -1);
+        for (std::int64_t c = t.at_nCols - 1; c >= 0; --c) source[index.at(t.at_header[static_cast<size_t>(c)])] = c;
+        g.sources.push_back(std::move(source));
+        g.rows += t.at_nRows;
+    }
+    return Right<LangSet, Gathered>(std::move(g));
+}
+
 TableRow headingRow(const std::vector<std::string>& headings) {
     TableRow row;
     row.reserve(headings.size());
@@ -184,21 +227,29 @@ LangSet saveMergedTables(const std::vector<std::string>& paths, const std::strin
     std::vector<std::string> asked;
     if (out != chosen) asked.push_back(out);
     const std::optional<LangSet> answer = guard(asked, [&]() -> std::optional<LangSet> {
-        auto merged = mergeTableFiles(paths);
-        if (merged.index() == 0) return std::get<0>(std::move(merged));
-        const ArrayTable& t = std::get<1>(merged);
+        auto gathered = gatherTables(paths);
+        if (gathered.index() == 0) return std::get<0>(std::move(gathered));
+        Gathered& g = std::get<1>(gathered);
         // The file replaces the target only once it is complete.
         TextFileWriter file(out);
-        std::string chunk = csvLine(headingRow(t.at_header)) + "\n";
-        const auto& cells = t.at_data.cells();
-        const size_t width = static_cast<size_t>(t.at_nCols);
-        for (std::int64_t r = 0; r < t.at_nRows; ++r) {
-            appendCsvLine(chunk, std::span<const TableValue>(cells.data() + static_cast<size_t>(r) * width, width));
-            chunk += '\n';
-            if (chunk.size() >= (size_t{1} << 16)) {
-                file.write(chunk);
-                chunk.clear();
+        std::string chunk = csvLine(headingRow(g.headings)) + "\n";
+        for (size_t k = 0; k < g.tables.size(); ++k) {
+            ArrayTable& t = g.tables[k];
+            const auto& source = g.sources[k];
+            for (std::int64_t r = 0; r < t.at_nRows; ++r) {
+                // The row's cells lie side by side from its first one.
+                const TableValue* in = t.at_nCols > 0 ? t.at_data.find(r, 0) : nullptr;
+                for (size_t c = 0; c < source.size(); ++c) {
+                    if (c) chunk += ';';
+                    if (in && source[c] >= 0) appendCsvCell(chunk, in[source[c]]);
+                }
+                chunk += '\n';
+                if (chunk.size() >= (size_t{1} << 16)) {
+                    file.write(chunk);
+                    chunk.clear();
+                }
             }
+            t = ArrayTable{};
         }
         file.write(chunk);
         file.commit();

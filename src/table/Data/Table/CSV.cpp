@@ -400,6 +400,8 @@ void appendCsvLine(std::string& out, std::span<const TableValue> cells) {
     }
 }
 
+void appendCsvCell(std::string& out, const TableValue& v) { appendCellText(out, v); }
+
 std::string csvCellText(const TableValue& v) {
     std::string out;
     appendCellText(out, v);

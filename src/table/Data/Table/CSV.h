@@ -89,6 +89,8 @@ Failable<Table> readTable(CSV, const std::string& path);
 // quote inside it (backslashes that end the text follow the closing quote,
 // where they cannot escape it).
 std::string csvCellText(const TableValue& v);
+// The same text appended to `out`.
+void appendCsvCell(std::string& out, const TableValue& v);
 // The texts joined with ";".
 std::string csvImplode(const std::string& first, const std::vector<std::string>& rest);
 // A row as one line, without line end.
