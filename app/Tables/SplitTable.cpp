@@ -36,6 +36,35 @@ bool takes(SemanticTableNonEda::Kind kind, const SemanticRow& r) {
     return false;
 }
 
+const TableRow kNoHeading;
+
+// A part as the rows of the input it takes, the heading row first: the parts
+// are written straight from the input, without copies of its rows.
+struct PartRows {
+    SemanticTableNonEda::Kind kind;
+    std::vector<const TableRow*> rows;
+};
+
+std::vector<PartRows> partRows(const Table& table) {
+    const TableRow& heading = table.empty() ? kNoHeading : table.front();
+    const auto startlePos = headingPosition(heading, splitWord(SemanticTableNonEda::Kind::WithStartle));
+    const auto longPos = headingPosition(heading, "IsLong");
+
+    std::vector<SemanticRow> marks;
+    if (table.size() > 1) marks.reserve(table.size() - 1);
+    for (size_t i = 1; i < table.size(); ++i)
+        marks.push_back(SemanticRow{TableRow{}, cellAt(table[i], startlePos), cellAt(table[i], longPos)});
+
+    std::vector<PartRows> parts;
+    for (auto kind : kParts) {
+        PartRows part{kind, {&heading}};
+        for (size_t i = 0; i < marks.size(); ++i)
+            if (takes(kind, marks[i])) part.rows.push_back(&table[i + 1]);
+        parts.push_back(std::move(part));
+    }
+    return parts;
+}
+
 }  // namespace
 
 std::string splitWord(SemanticTableNonEda::Kind kind) {
@@ -48,21 +77,12 @@ std::string splitWord(SemanticTableNonEda::Kind kind) {
 }
 
 std::vector<SemanticTableNonEda> splitTable(const Table& table) {
-    const TableRow heading = table.empty() ? TableRow{} : table.front();
-    const auto startlePos = headingPosition(heading, splitWord(SemanticTableNonEda::Kind::WithStartle));
-    const auto longPos = headingPosition(heading, "IsLong");
-
-    std::vector<SemanticRow> rows;
-    if (table.size() > 1) rows.reserve(table.size() - 1);
-    for (size_t i = 1; i < table.size(); ++i)
-        rows.push_back(SemanticRow{table[i], cellAt(table[i], startlePos), cellAt(table[i], longPos)});
-
     std::vector<SemanticTableNonEda> parts;
-    for (auto kind : kParts) {
-        SemanticTableNonEda part{kind, Table{heading}};
-        for (const SemanticRow& r : rows)
-            if (takes(kind, r)) part.table.push_back(r.sem_row);
-        parts.push_back(std::move(part));
+    for (const PartRows& part : partRows(table)) {
+        SemanticTableNonEda out{part.kind, {}};
+        out.table.reserve(part.rows.size());
+        for (const TableRow* row : part.rows) out.table.push_back(*row);
+        parts.push_back(std::move(out));
     }
     return parts;
 }
@@ -83,10 +103,10 @@ std::vector<std::string> splittedTableNames(const std::string& path) {
 }
 
 void writeSplittedTables(const std::string& path, const Table& table) {
-    for (const SemanticTableNonEda& part : splitTable(table)) {
+    for (const PartRows& part : partRows(table)) {
         const std::string out = getTableName(path, part.kind);
         mkdir(takeDirectory(out));
-        writeTable(CSV{}, out, part.table);
+        writeTableRows(CSV{}, out, part.rows);
     }
 }
 

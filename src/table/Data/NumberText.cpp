@@ -584,12 +584,74 @@ std::string decimalTextWith(double x, Gen gen) {
 
 }  // namespace
 
+namespace {
+
+// The fixed text of v in [0.1, 10^7) whose value lies inside v's rounding
+// interval with the fewest decimals, found directly: for d = 0, 1, ... the
+// multiple of 10^-d nearest to v (halfway: the upper one) is tried by exact
+// integer arithmetic until it lies strictly inside the interval. At the
+// fewest decimals the nearest multiple is the one the general generation
+// gives (the shortest text nearest to v), as long as the interval is
+// symmetric: powers of two, whose lower half is narrower, are left to it.
+// Lab values have few decimals, so this needs only a few steps; false (and
+// nothing written) where it does not apply.
+bool shortFixedText(double v, bool negative, std::string& out) {
+    if (!(v >= 0.1 && v < 1e7)) return false;
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const std::uint64_t frac = bits & ((std::uint64_t{1} << 52) - 1);
+    if (frac == 0) return false;
+    const int shift = 1075 - static_cast<int>((bits >> 52) & 0x7FF);  // v = M / 2^shift, 29..56 here
+    const std::uint64_t M = frac | (std::uint64_t{1} << 52);
+    const unsigned __int128 mask = (static_cast<unsigned __int128>(1) << shift) - 1;
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    std::uint64_t p10 = 1;
+    for (int d = 0; d <= 17; ++d, p10 *= 10) {
+        // v * 10^d = X / 2^shift; the nearest integer N and its distance.
+        const unsigned __int128 X = static_cast<unsigned __int128>(M) * p10;
+        const unsigned __int128 rem = X & mask;
+        const bool up = rem >= half;
+        const std::uint64_t N = static_cast<std::uint64_t>(X >> shift) + (up ? 1 : 0);
+        const unsigned __int128 dist = up ? (mask + 1) - rem : rem;
+        // |N / 10^d - v| < 2^-shift / 2, scaled by 10^d * 2^shift.
+        if (2 * dist >= p10) continue;
+        char digits[24];
+        char* end = std::to_chars(digits, digits + sizeof digits, N).ptr;
+        const int n = static_cast<int>(end - digits);
+        char buf[48];
+        char* o = buf;
+        if (negative) *o++ = '-';
+        if (n <= d) {
+            *o++ = '0';
+            *o++ = '.';
+            for (int i = n; i < d; ++i) *o++ = '0';
+            std::memcpy(o, digits, static_cast<size_t>(n));
+            o += n;
+        } else {
+            std::memcpy(o, digits, static_cast<size_t>(n - d));
+            o += n - d;
+            *o++ = '.';
+            if (d == 0) {
+                *o++ = '0';
+            } else {
+                std::memcpy(o, digits + (n - d), static_cast<size_t>(d));
+                o += d;
+            }
+        }
+        out.assign(buf, o);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string decimalText(double x) {
     if (std::isnan(x)) return "NaN";
     if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
     const bool negative = std::signbit(x);
     if (x == 0) return negative ? "-0.0" : "0.0";
     const double v = std::fabs(x);
+    if (std::string fixed; shortFixedText(v, negative, fixed)) return fixed;
 
     // The shortest form of std::to_chars, "d.ddde+XX" or "de-XXX".
     char sci[40];

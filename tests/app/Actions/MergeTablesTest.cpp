@@ -114,26 +114,37 @@ TEST(MergeTablesTest, AppendedExtensionIsGuardedAndTheChosenNameIsNot) {
 }
 
 TEST(MergeTablesTest, ManyTablesGiveWhatMergingThemOneAfterAnotherGives) {
-    test::TempDir tmp;
-    std::vector<std::string> paths;
-    std::vector<ArrayTable> tables;
-    unsigned seed = 7;
-    auto next = [&seed](unsigned n) { return seed = seed * 1103515245u + 12345u, (seed >> 8) % n; };
-    for (int i = 0; i < 40; ++i) {
-        std::string text;
-        const unsigned cols = 1 + next(6);
-        for (unsigned c = 0; c < cols; ++c) text += (c ? ";" : "") + std::string(1, static_cast<char>('A' + next(9)));
-        text += '\n';
-        for (unsigned r = next(4); r > 0; --r) {
-            for (unsigned c = next(8); c > 0; --c) text += std::to_string(next(100)) + (c > 1 ? ";" : "");
+    // Short tables have the rows before them widened as soon as they bring a
+    // new heading; after long tables that waits until the end. Both, mixed.
+    struct Case {
+        unsigned seed;
+        unsigned maxRows;
+        unsigned longEvery;  // every this many tables one of up to 50 rows
+    };
+    for (const Case& k : std::vector<Case>{{7, 4, 0}, {8, 4, 5}, {9, 1, 2}, {10, 0, 7}}) {
+        test::TempDir tmp;
+        std::vector<std::string> paths;
+        std::vector<ArrayTable> tables;
+        unsigned seed = k.seed;
+        auto next = [&seed](unsigned n) { return seed = seed * 1103515245u + 12345u, (seed >> 8) % n; };
+        for (int i = 0; i < 40; ++i) {
+            std::string text;
+            const unsigned cols = 1 + next(6);
+            for (unsigned c = 0; c < cols; ++c) text += (c ? ";" : "") + std::string(1, static_cast<char>('A' + next(9)));
             text += '\n';
+            const bool isLong = k.longEvery && i % k.longEvery == 0;
+            for (unsigned r = next(isLong ? 51 : k.maxRows + 1); r > 0; --r) {
+                for (unsigned c = next(8); c > 0; --c) text += std::to_string(next(100)) + (c > 1 ? ";" : "");
+                text += '\n';
+            }
+            paths.push_back(tmp.put("t" + std::to_string(i) + ".csv", text));
+            tables.push_back(*atFromTable(parseCsvText(text)));
         }
-        paths.push_back(tmp.put("t" + std::to_string(i) + ".csv", text));
-        tables.push_back(*atFromTable(parseCsvText(text)));
+        ArrayTable sequential = tables[0];
+        for (size_t i = 1; i < tables.size(); ++i) sequential = atMerge(sequential, tables[i]);
+        const auto merged = mergeTableFiles(paths);
+        ASSERT_EQ(merged.index(), 1u) << k.seed;
+        EXPECT_EQ(atToTable(std::get<1>(merged)), atToTable(sequential)) << k.seed;
+        EXPECT_EQ(std::get<1>(merged).at_nRows, sequential.at_nRows) << k.seed;
     }
-    ArrayTable sequential = tables[0];
-    for (size_t i = 1; i < tables.size(); ++i) sequential = atMerge(sequential, tables[i]);
-    const auto merged = mergeTableFiles(paths);
-    ASSERT_EQ(merged.index(), 1u);
-    EXPECT_EQ(atToTable(std::get<1>(merged)), atToTable(sequential));
 }

@@ -283,6 +283,19 @@ TEST(DecimalText, FastPathAgreesWithExactArithmeticAndReadsBack) {
         const std::uint64_t m = (rng() >> 11) | (std::uint64_t{1} << 52);
         check(std::ldexp(static_cast<double>(m), e - 52));
     }
+    // Fixed texts from 0.1 up to below 10^7, the values of lab tables: any
+    // double there, values of few decimals and their neighbours, both signs.
+    const auto lo = bitsOf(0.1), hi = bitsOf(1e7);
+    for (int i = 0; i < 4000; ++i) check(std::bit_cast<double>(lo + rng() % (hi - lo)));
+    for (int i = 0; i < 4000; ++i) {
+        const double x = static_cast<double>(rng() % 10000000000u) / std::pow(10.0, static_cast<int>(rng() % 12));
+        for (double y : {x, -x, std::nextafter(x, 0.0), std::nextafter(x, 1e9), x / 7}) check(y);
+    }
+    for (double x : {0.1, 0.2 + 0.1, 0.5, 1.0, 2.5, 10.0, 1e6, 9999999.5}) {
+        check(x);
+        check(std::nextafter(x, 0.0));
+        check(std::nextafter(x, 1e300));
+    }
     for (int p = 1; p <= 22; ++p) {
         double base = std::pow(10.0, p);
         check(base);

@@ -391,14 +391,16 @@ void appendCellText(std::string& out, const TableValue& v) {
     out.append(s.substr(body));
 }
 
-void appendLine(std::string& out, const TableRow& row) {
-    for (size_t k = 0; k < row.size(); ++k) {
+}  // namespace
+
+void appendCsvLine(std::string& out, std::span<const TableValue> cells) {
+    for (size_t k = 0; k < cells.size(); ++k) {
         if (k) out += ';';
-        appendCellText(out, row[k]);
+        appendCellText(out, cells[k]);
     }
 }
 
-}  // namespace
+void appendCsvCell(std::string& out, const TableValue& v) { appendCellText(out, v); }
 
 std::string csvCellText(const TableValue& v) {
     std::string out;
@@ -416,25 +418,28 @@ std::string csvImplode(const std::string& first, const std::vector<std::string>&
 
 std::string csvLine(const TableRow& row) {
     std::string out;
-    appendLine(out, row);
+    appendCsvLine(out, row);
     return out;
 }
 
 std::string showTable(CSV, const Table& table) {
     std::string out;
     for (const auto& row : table) {
-        appendLine(out, row);
+        appendCsvLine(out, row);
         out += '\n';
     }
     return out;
 }
 
-void writeTable(CSV, const std::string& path, const Table& table) {
+namespace {
+
+template <class Rows, class RowOf>
+void writeRows(const std::string& path, const Rows& rows, RowOf rowOf) {
     TextFileWriter w(path);
     std::string chunk;
     chunk.reserve(1 << 16);
-    for (const auto& row : table) {
-        appendLine(chunk, row);
+    for (const auto& row : rows) {
+        appendCsvLine(chunk, rowOf(row));
         chunk += '\n';
         if (chunk.size() >= (1 << 16)) {
             w.write(chunk);
@@ -443,6 +448,16 @@ void writeTable(CSV, const std::string& path, const Table& table) {
     }
     w.write(chunk);
     w.commit();
+}
+
+}  // namespace
+
+void writeTable(CSV, const std::string& path, const Table& table) {
+    writeRows(path, table, [](const TableRow& row) -> const TableRow& { return row; });
+}
+
+void writeTableRows(CSV, const std::string& path, const std::vector<const TableRow*>& rows) {
+    writeRows(path, rows, [](const TableRow* row) -> const TableRow& { return *row; });
 }
 
 }  // namespace svx

@@ -9,6 +9,7 @@
 // apostrophe) is written as a quoted run, so every table written reads back
 // as the same cells.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -88,14 +89,20 @@ Failable<Table> readTable(CSV, const std::string& path);
 // quote inside it (backslashes that end the text follow the closing quote,
 // where they cannot escape it).
 std::string csvCellText(const TableValue& v);
+// The same text appended to `out`.
+void appendCsvCell(std::string& out, const TableValue& v);
 // The texts joined with ";".
 std::string csvImplode(const std::string& first, const std::vector<std::string>& rest);
 // A row as one line, without line end.
 std::string csvLine(const TableRow& row);
+// The same line appended to `out`.
+void appendCsvLine(std::string& out, std::span<const TableValue> cells);
 // Every row's line followed by LF.
 std::string showTable(CSV, const Table& table);
 // Writes showTable's text as a text file (CR LF line ends), produced while it
 // is written. FileSystemError when the file cannot be written.
 void writeTable(CSV, const std::string& path, const Table& table);
+// The same for a table given as its rows, in order.
+void writeTableRows(CSV, const std::string& path, const std::vector<const TableRow*>& rows);
 
 }  // namespace svx
