@@ -289,6 +289,18 @@ struct Pending {
     GtkWindow* owner;  // the dialog this one is transient for, when that one is being answered
 };
 
+}  // namespace
+
+void sendDeleteEvent(GtkWidget* window) {
+    GdkEvent* ev = gdk_event_new(GDK_DELETE);
+    ev->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(window)));
+    ev->any.send_event = TRUE;
+    gtk_main_do_event(ev);
+    gdk_event_free(ev);
+}
+
+namespace {
+
 gboolean deliver(gpointer data) {
     auto* p = static_cast<Pending*>(data);
     GtkWidget* dialog = p->dialog;
@@ -297,14 +309,9 @@ gboolean deliver(gpointer data) {
         case Answer::How::ChoosePath:
             gtk_dialog_response(GTK_DIALOG(dialog), p->response);
             break;
-        case Answer::How::CloseWindow: {
-            GdkEvent* ev = gdk_event_new(GDK_DELETE);
-            ev->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(dialog)));
-            ev->any.send_event = TRUE;
-            gtk_main_do_event(ev);
-            gdk_event_free(ev);
+        case Answer::How::CloseWindow:
+            sendDeleteEvent(dialog);
             break;
-        }
         case Answer::How::Escape: {
             GdkEvent* ev = gdk_event_new(GDK_KEY_PRESS);
             ev->key.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(dialog)));

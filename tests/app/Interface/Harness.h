@@ -79,6 +79,9 @@ void click(Gtk::Button& button);
 void toggle(Gtk::ToggleButton& button);
 // Replaces the entry's text as typing would (one "changed" per call), then pumps.
 void typeText(Gtk::Entry& entry, const std::string& text);
+// Delivers the delete event that a window manager sends when the user closes
+// the window (Xvfb has none). Does not pump.
+void sendDeleteEvent(GtkWidget* window);
 
 // ---- dialogs --------------------------------------------------------------------
 

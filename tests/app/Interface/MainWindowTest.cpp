@@ -183,11 +183,7 @@ TEST_F(MainWindowTest, ClosingTheWindowEndsTheLoop) {
     GtkWindow* window = w.window();
     g_timeout_add(
         10, [](gpointer win) -> gboolean {
-            // What the toolkit does when the window manager closes the window.
-            GdkEvent* event = gdk_event_new(GDK_DELETE);
-            event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(win))));
-            gtk_main_do_event(event);
-            gdk_event_free(event);
+            test::sendDeleteEvent(GTK_WIDGET(win));
             return FALSE;
         },
         window);

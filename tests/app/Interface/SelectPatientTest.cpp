@@ -389,10 +389,7 @@ TEST_F(SelectPatientTest, ClosingTheWindowOnTheStartScreenEndsTheLoop) {
     g_object_weak_ref(G_OBJECT(s.start->gobj()), [](gpointer n, GObject*) { ++*static_cast<int*>(n); }, &freed);
     g_timeout_add(
         10, [](gpointer win) -> gboolean {
-            GdkEvent* event = gdk_event_new(GDK_DELETE);
-            event->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(GTK_WIDGET(win))));
-            gtk_main_do_event(event);
-            gdk_event_free(event);
+            test::sendDeleteEvent(GTK_WIDGET(win));
             return FALSE;
         },
         s.window->window());
