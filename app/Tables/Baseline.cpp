@@ -16,8 +16,10 @@ const std::string kBaseNeu = "Base_Neu";
 
 using Cells = TableRow::const_iterator;
 
-std::vector<std::optional<double>> numbersOf(Cells first, Cells last) {
-    std::vector<std::optional<double>> out;
+// Every cell read as an optional number, into a std::vector or RecordValues.
+template <class Out = std::vector<std::optional<double>>>
+Out numbersOf(Cells first, Cells last) {
+    Out out;
     out.reserve(static_cast<std::size_t>(last - first));
     for (; first != last; ++first) out.push_back(fromTableValue<double>(*first));
     return out;
@@ -33,7 +35,7 @@ std::optional<double> baselineOf(Cells first, Cells last) {
 struct ValuesRow {
     Key key;
     Headings headings;
-    std::vector<std::optional<double>> values;
+    RecordValues values;
 };
 
 // The values rows by key. Lookups find the later of rows with equal keys and
@@ -100,13 +102,6 @@ std::size_t headingPosition(const Headings& headings, const std::string& name) {
     return it == headings.end() ? std::string::npos : static_cast<std::size_t>(it - headings.begin());
 }
 
-std::optional<double> valueAtHeading(const Baseline& baseline, std::size_t position) {
-    // The headings and the values are walked together to the end of the
-    // shorter list: a heading past the last value names nothing.
-    if (position >= baseline.bl_values.size()) return std::nullopt;
-    return baseline.bl_values[position];
-}
-
 std::optional<double> blGetValue(const ItemPath& step, const Baseline& baseline) {
     if (step.isName()) {
         if (step.name() == kBase) return baseline.bl_baseline;
@@ -166,7 +161,7 @@ std::vector<std::pair<Key, Baseline>> joinBaseline(const std::string& name, cons
     if (valuesSheet) {
         values.reserve(valuesSheet->size());
         walkKeyTable(*valuesSheet, [&values](const Key& k, const Headings& headings, const TableRow& row) {
-            values.push_back(ValuesRow{k, headings, numbersOf(row.begin() + 1, row.end())});
+            values.push_back(ValuesRow{k, headings, numbersOf<RecordValues>(row.begin() + 1, row.end())});
             return true;
         });
     }

@@ -157,7 +157,9 @@ void walkKeyTable(const Table& rows, Visit&& visit) {
                 }
                 break;
             case State::ReadingData:
-                if (auto c = detail::openingCode(row)) {
+                // Only a text cell can open a section; a data row's onset is
+                // mostly a number.
+                if (auto c = row.front().isString() ? detail::openingCode(row) : std::nullopt) {
                     code = *c;  // ends the section and opens the next one
                     state = State::SeekingHeading;
                 } else {
