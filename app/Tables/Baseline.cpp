@@ -31,11 +31,12 @@ std::optional<double> baselineOf(Cells first, Cells last) {
     return fromTableValue<double>(*first);
 }
 
-// One data row of a values table, as the join needs it.
+// One data row of a values table, as the join needs it: its cells are read
+// only when a base row takes it, straight into the record.
 struct ValuesRow {
     Key key;
     Headings headings;
-    RecordValues values;
+    const TableRow* row;
 };
 
 // The values rows by key. Lookups find the later of rows with equal keys and
@@ -161,44 +162,24 @@ std::vector<std::pair<Key, Baseline>> joinBaseline(const std::string& name, cons
     if (valuesSheet) {
         values.reserve(valuesSheet->size());
         walkKeyTable(*valuesSheet, [&values](const Key& k, const Headings& headings, const TableRow& row) {
-            values.push_back(ValuesRow{k, headings, numbersOf<RecordValues>(row.begin() + 1, row.end())});
+            values.push_back(ValuesRow{k, headings, &row});
             return true;
         });
     }
     if (!baseSheet) return out;
-    std::vector<std::pair<Key, double>> bases;
-    bases.reserve(baseSheet->size());
-    walkKeyTable(*baseSheet, [&bases](const Key& k, const Headings&, const TableRow& row) {
+    ValuesIndex index(values);
+    out.reserve(baseSheet->size());
+    walkKeyTable(*baseSheet, [&](const Key& k, const Headings&, const TableRow& row) {
         const std::optional<double> base = baselineOf(row.begin() + 1, row.end());
         if (!base) return false;
-        bases.emplace_back(k, *base);
+        Baseline& b = out.emplace_back(k, Baseline{name, *base, std::nullopt, {}, {}}).second;
+        if (const std::size_t m = index.find(k); m != ValuesIndex::npos) {
+            const ValuesRow& v = values[m];
+            b.bl_values = numbersOf<RecordValues>(v.row->begin() + 1, v.row->end());
+            b.bl_heading = v.headings;
+        }
         return true;
     });
-
-    // The values row of each base row; a values row is moved into the last
-    // record that takes it and copied into the others.
-    ValuesIndex index(values);
-    std::vector<std::size_t> match(bases.size());
-    std::vector<std::size_t> uses(values.size(), 0);
-    for (std::size_t i = 0; i < bases.size(); ++i) {
-        match[i] = index.find(bases[i].first);
-        if (match[i] != ValuesIndex::npos) ++uses[match[i]];
-    }
-    out.reserve(bases.size());
-    for (std::size_t i = 0; i < bases.size(); ++i) {
-        Baseline b{name, bases[i].second, std::nullopt, {}, {}};
-        if (const std::size_t m = match[i]; m != ValuesIndex::npos) {
-            ValuesRow& v = values[m];
-            if (--uses[m] == 0) {
-                b.bl_values = std::move(v.values);
-                b.bl_heading = std::move(v.headings);
-            } else {
-                b.bl_values = v.values;
-                b.bl_heading = v.headings;
-            }
-        }
-        out.emplace_back(bases[i].first, std::move(b));
-    }
     return out;
 }
 
