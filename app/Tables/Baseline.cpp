@@ -16,10 +16,8 @@ const std::string kBaseNeu = "Base_Neu";
 
 using Cells = TableRow::const_iterator;
 
-// Every cell read as an optional number, into a std::vector or RecordValues.
-template <class Out = std::vector<std::optional<double>>>
-Out numbersOf(Cells first, Cells last) {
-    Out out;
+std::vector<std::optional<double>> numbersOf(Cells first, Cells last) {
+    std::vector<std::optional<double>> out;
     out.reserve(static_cast<std::size_t>(last - first));
     for (; first != last; ++first) out.push_back(fromTableValue<double>(*first));
     return out;
@@ -175,7 +173,8 @@ std::vector<std::pair<Key, Baseline>> joinBaseline(const std::string& name, cons
         Baseline& b = out.emplace_back(k, Baseline{name, *base, std::nullopt, {}, {}}).second;
         if (const std::size_t m = index.find(k); m != ValuesIndex::npos) {
             const ValuesRow& v = values[m];
-            b.bl_values = numbersOf<RecordValues>(v.row->begin() + 1, v.row->end());
+            b.bl_values.reserve(v.row->size() - 1);
+            for (auto c = v.row->begin() + 1; c != v.row->end(); ++c) b.bl_values.push_back(fromTableValue<double>(*c));
             b.bl_heading = v.headings;
         }
         return true;

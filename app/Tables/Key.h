@@ -82,7 +82,10 @@ std::optional<std::int64_t> openingCode(const TableRow& row);
 // Whether the row is a heading row (first cell a text beginning "Onset").
 bool isHeadingRow(const TableRow& row);
 // The onset of a data row: its first cell read as a number.
-std::optional<double> onsetOf(const TableRow& row);
+inline std::optional<double> onsetOf(const TableRow& row) {
+    if (row.empty()) return std::nullopt;
+    return fromTableValue<double>(row.front());
+}
 // The first table of the workbook at the path, or nothing when it has no
 // sheet; a workbook that cannot be read raises UserError with the rendered
 // failure (a file that cannot be opened raises the file system's failure).
