@@ -168,13 +168,19 @@ std::vector<std::pair<Key, Baseline>> joinBaseline(const std::string& name, cons
     ValuesIndex index(values);
     out.reserve(baseSheet->size());
     walkKeyTable(*baseSheet, [&](const Key& k, const Headings&, const TableRow& row) {
-        const std::optional<double> base = baselineOf(row.begin() + 1, row.end());
-        if (!base) return false;
-        Baseline& b = out.emplace_back(k, Baseline{name, *base, std::nullopt, {}, {}}).second;
+        // The baseline: the first cell after the onset, a number.
+        double base = 0.0;
+        if (row.size() < 2 || !detail::readNumber(row[1], base)) return false;
+        Baseline& b = out.emplace_back(k, Baseline{name, base, std::nullopt, {}, {}}).second;
         if (const std::size_t m = index.find(k); m != ValuesIndex::npos) {
             const ValuesRow& v = values[m];
             b.bl_values.reserve(v.row->size() - 1);
-            for (auto c = v.row->begin() + 1; c != v.row->end(); ++c) b.bl_values.push_back(fromTableValue<double>(*c));
+            for (auto c = v.row->begin() + 1; c != v.row->end(); ++c) {
+                if (c->isReal())
+                    b.bl_values.push_back(c->realValue());
+                else
+                    b.bl_values.push_back(fromTableValue<double>(*c));
+            }
             b.bl_heading = v.headings;
         }
         return true;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -71,14 +72,14 @@ public:
         if (moving) more_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(size_));
     }
     void push_back(const value_type& v) {
-        if (more_.empty() && size_ < kInline) {
-            inline_[size_] = v;
-        } else {
-            if (more_.empty()) more_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(size_));
-            more_.push_back(v);
-        }
-        ++size_;
+        if (v)
+            push_back(*v);
+        else
+            push(std::nullopt);
     }
+    // A number, written in place: building a whole optional first and
+    // copying it costs a stall on every value.
+    void push_back(double x) { push(x); }
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
@@ -97,8 +98,22 @@ public:
     }
 
 private:
+    template <class V>
+    void push(const V& v) {
+        if (more_.empty() && size_ < kInline) {
+            if constexpr (std::is_same_v<V, double>)
+                inline_[size_].emplace(v);
+            else
+                inline_[size_].reset();
+        } else {
+            if (more_.empty()) more_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(size_));
+            more_.emplace_back(v);
+        }
+        ++size_;
+    }
+
     std::size_t size_ = 0;
-    std::array<value_type, kInline> inline_{};  // the values while there are at most kInline
+    std::array<value_type, kInline> inline_;    // the values while there are at most kInline
     std::vector<value_type> more_;              // all values once there are more
 };
 
