@@ -38,103 +38,31 @@ bool hasBothFiles(const TablePair& p) { return p.tp_file1.has_value() && p.tp_fi
 
 using Entries = std::vector<std::pair<Key, Baseline>>;
 
-// Reads the later pairs one after the other. The first pair that lacks a file
+// Attaches one loaded later pair: each entry goes to the row under its key;
+// entries whose key has no row are dropped. The records are appended, oldest
+// first, and put newest first once every pair is attached (see
+// loadNonEdaTables): the same order as putting each in front, without
+// moving a row's records once per pair.
+RowMap attachBaselines(RowMap rows, Entries entries) {
+    for (auto& [key, baseline] : entries)
+        if (NonEdaRow* r = rows.at(key)) r->f_value.push_back(std::move(baseline));
+    return rows;
+}
+
+// Loads the later pairs one after the other. The first pair that lacks a file
 // (and is not an optional pair lacking both) ends the walk; the pairs read
 // before it leave no trace.
-Failable<std::vector<Entries>> loadLaterPairs(const std::vector<const TablePair*>& later) {
-    std::vector<Entries> out;
-    out.reserve(later.size());
+Failable<RowMap> loadLaterPairs(RowMap rows, const std::vector<const TablePair*>& later) {
     for (const TablePair* p : later) {
         if (hasBothFiles(*p)) {
-            out.push_back(loadBaseline(p->tp_name, *p->tp_file1, *p->tp_file2));
+            rows = attachBaselines(std::move(rows), loadBaseline(p->tp_name, *p->tp_file1, *p->tp_file2));
         } else if (p->tp_type == PairType::Optional && !p->tp_file1 && !p->tp_file2) {
             continue;
         } else {
             return Fail(ErrorCause::FileNotFound(missingMask(*p)));
         }
     }
-    return OK(std::move(out));
-}
-
-// The rows of the base pair's entries. Entries of equal keys share one row,
-// the last such entry's (its record replaces the earlier ones'); an entry
-// whose onset is not a number equals nothing and has a row of its own. A row
-// is named by the index of the entry that owns it.
-class BaseRows {
-public:
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-
-    explicit BaseRows(const Entries& base) : owner_(base.size()) {
-        std::vector<std::size_t> byKey;
-        byKey.reserve(base.size());
-        for (std::size_t i = 0; i < base.size(); ++i) {
-            owner_[i] = i;
-            if (!hasNaNOnset(base[i].first)) byKey.push_back(i);
-        }
-        const auto less = [&base](std::size_t a, std::size_t b) { return base[a].first < base[b].first; };
-        // An exported table is already in key order: then there is nothing to sort.
-        if (!std::is_sorted(byKey.begin(), byKey.end(), less)) std::stable_sort(byKey.begin(), byKey.end(), less);
-        // A run of equal keys belongs to its last entry (the sort is stable).
-        for (std::size_t a = 0; a < byKey.size();) {
-            std::size_t b = a + 1;
-            while (b < byKey.size() && base[byKey[b]].first == base[byKey[a]].first) ++b;
-            for (std::size_t k = a; k < b; ++k) owner_[byKey[k]] = byKey[b - 1];
-            keys_.emplace_back(base[byKey[a]].first, byKey[b - 1]);
-            a = b;
-        }
-    }
-
-    // The row every entry belongs to.
-    std::size_t ownerOf(std::size_t entry) const { return owner_[entry]; }
-
-    // The row of a key equal to k, or npos; never found for a NaN onset.
-    std::size_t find(const Key& k) {
-        if (hasNaNOnset(k)) return npos;
-        // A later table usually lists its events in the base table's order:
-        // the key after the last one found is tried before a search.
-        if (next_ < keys_.size() && keys_[next_].first == k) return keys_[next_++].second;
-        const auto it = std::lower_bound(keys_.begin(), keys_.end(), k,
-                                         [](const std::pair<Key, std::size_t>& s, const Key& key) { return s.first < key; });
-        if (it == keys_.end() || !(it->first == k)) return npos;
-        next_ = static_cast<std::size_t>(it - keys_.begin()) + 1;
-        return it->second;
-    }
-
-private:
-    std::vector<std::size_t> owner_;
-    std::vector<std::pair<Key, std::size_t>> keys_;  // one per distinct numeric key, in key order
-    std::size_t next_ = 0;
-};
-
-// Where the later pairs' records go: for each base row, the (pair, entry)
-// records it takes, newest first (the later pair first, and within a pair
-// the later entry first). Records whose key has no row are dropped.
-struct Attached {
-    std::vector<std::size_t> start;                        // per row; the row's records end at the next row's start
-    std::vector<std::pair<std::size_t, std::size_t>> at;   // (pair, entry)
-};
-
-Attached attach(BaseRows& rows, std::size_t rowCount, const std::vector<Entries>& later) {
-    std::vector<std::vector<std::size_t>> target(later.size());
-    std::vector<std::size_t> count(rowCount + 1, 0);
-    for (std::size_t p = 0; p < later.size(); ++p) {
-        target[p].reserve(later[p].size());
-        for (const auto& e : later[p]) {
-            const std::size_t r = rows.find(e.first);
-            target[p].push_back(r);
-            if (r != BaseRows::npos) ++count[r];
-        }
-    }
-    Attached a;
-    a.start.assign(rowCount + 1, 0);
-    for (std::size_t r = 0; r < rowCount; ++r) a.start[r + 1] = a.start[r] + count[r];
-    a.at.resize(a.start[rowCount]);
-    // Filled from each row's end, oldest first, so that they read newest first.
-    std::vector<std::size_t> end(a.start.begin() + 1, a.start.end());
-    for (std::size_t p = 0; p < later.size(); ++p)
-        for (std::size_t e = 0; e < target[p].size(); ++e)
-            if (const std::size_t r = target[p][e]; r != BaseRows::npos) a.at[--end[r]] = {p, e};
-    return a;
+    return OK(std::move(rows));
 }
 
 bool sameScript(const NonEdaRow& a, const NonEdaRow& b) { return a.f_script == b.f_script; }
@@ -175,13 +103,6 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config) {
     for (const auto& e : entries)
         if (e.first.k_stimulus == kScriptStart) ++stimulusOne;
 
-    Failable<std::vector<Entries>> loaded = loadLaterPairs(later);
-    if (loaded.isFail()) return teFail(teFromErrorCause(loaded.error()));
-    std::vector<Entries>& records = loaded.value();
-
-    BaseRows owners(entries);
-    const Attached attached = attach(owners, entries.size(), records);
-
     // The finished table has one row per entry of the base pair in onset
     // order; the sort keeps the pair's order among equal onsets and puts
     // onsets that are not numbers last.
@@ -189,35 +110,29 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config) {
     std::iota(byOnset.begin(), byOnset.end(), std::size_t{0});
     byOnset = qSortBy([&entries](std::size_t i) { return entries[i].first.k_time; }, std::move(byOnset));
 
-    // Each row is built once, in onset order, its records moved straight to
-    // their place (newest first, the base pair's last); a row that entries
-    // of equal keys share is copied for all but its last entry.
-    std::vector<std::size_t> uses(entries.size(), 0);
-    for (std::size_t i = 0; i < entries.size(); ++i) ++uses[owners.ownerOf(i)];
-    std::vector<std::optional<NonEdaRow>> shared(entries.size());
-    auto build = [&](std::size_t r) {
-        NonEdaRow row = newRowFromKey(config.tc_pbd, entries[r].first);
-        row.f_value.reserve(attached.start[r + 1] - attached.start[r] + 1);
-        for (std::size_t k = attached.start[r]; k < attached.start[r + 1]; ++k) {
-            const auto [p, e] = attached.at[k];
-            row.f_value.push_back(std::move(records[p][e].second));
-        }
-        row.f_value.push_back(std::move(entries[r].second));
-        return row;
-    };
+    // One row per entry, its record moved in, with room for one record per
+    // pair, so attaching needs no new allocation. The rooms are taken in
+    // onset order: the passes over the sorted rows then walk memory in order.
+    const std::size_t pairs = later.size() + 1;
+    std::vector<std::vector<Baseline>> rooms(entries.size());
+    for (std::size_t i : byOnset) rooms[i].reserve(pairs);
+    RowMap first;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        NonEdaRow r = newRowFromKey(config.tc_pbd, entries[i].first);
+        r.f_value = std::move(rooms[i]);
+        r.f_value.push_back(std::move(entries[i].second));
+        first.put(entries[i].first, std::move(r));
+    }
+    Failable<RowMap> loaded = loadLaterPairs(std::move(first), later);
+    if (loaded.isFail()) return teFail(teFromErrorCause(loaded.error()));
+
+    // takeRows gives one row per entry, in the entries' order.
+    std::vector<NonEdaRow> taken = loaded.value().takeRows();
     std::vector<NonEdaRow> rows;
-    rows.reserve(entries.size());
+    rows.reserve(taken.size());
     for (std::size_t i : byOnset) {
-        const std::size_t r = owners.ownerOf(i);
-        if (!shared[r] && uses[r] == 1) {
-            rows.push_back(build(r));
-            continue;
-        }
-        if (!shared[r]) shared[r] = build(r);
-        if (--uses[r] == 0)
-            rows.push_back(std::move(*shared[r]));
-        else
-            rows.push_back(*shared[r]);
+        rows.push_back(std::move(taken[i]));
+        std::reverse(rows.back().f_value.begin(), rows.back().f_value.end());
     }
 
     if (config.tc_script.empty()) return teOk(NonEdaTable{std::move(rows)});
