@@ -70,12 +70,23 @@ bool sameScript(const NonEdaRow& a, const NonEdaRow& b) { return a.f_script == b
 bool hasPhase(const NonEdaRow& r, std::int64_t phase) { return r.f_phase && *r.f_phase == phase; }
 bool hasStartle(const NonEdaRow& r, std::int64_t code) { return r.f_startle && *r.f_startle == code; }
 
+// The corrections of one record, in place: moving every record out and back
+// would cost more than the correction itself.
+void fillCorrected(Baseline& b) {
+    if (!b.bl_baseline_corrected) b.bl_baseline_corrected = b.bl_baseline;
+}
+
+void correctFrom(const std::vector<Baseline>& reference, Baseline& b) {
+    if (b.bl_baseline_corrected) return;
+    if (const Baseline* first = findColumn(b.bl_name, reference)) b.bl_baseline_corrected = first->bl_baseline;
+}
+
 void fillOwn(NonEdaRow& r) {
-    for (Baseline& b : r.f_value) b = fillCorrectedFromBase(std::move(b));
+    for (Baseline& b : r.f_value) fillCorrected(b);
 }
 
 void fillFrom(const std::vector<Baseline>& reference, NonEdaRow& r) {
-    for (Baseline& b : r.f_value) b = correctFromReference(reference, std::move(b));
+    for (Baseline& b : r.f_value) correctFrom(reference, b);
 }
 
 }  // namespace
@@ -246,18 +257,12 @@ std::vector<NonEdaRow> numberBlocks(std::vector<NonEdaRow> rows) {
 // ---- corrections ------------------------------------------------------------------
 
 Baseline fillCorrectedFromBase(Baseline b) {
-    if (!b.bl_baseline_corrected) b.bl_baseline_corrected = b.bl_baseline;
+    fillCorrected(b);
     return b;
 }
 
 Baseline correctFromReference(const std::vector<Baseline>& reference, Baseline b) {
-    if (b.bl_baseline_corrected) return b;
-    for (const Baseline& r : reference) {
-        if (r.bl_name == b.bl_name) {
-            b.bl_baseline_corrected = r.bl_baseline;
-            break;
-        }
-    }
+    correctFrom(reference, b);
     return b;
 }
 
