@@ -122,15 +122,14 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config) {
     byOnset = qSortBy([&entries](std::size_t i) { return entries[i].first.k_time; }, std::move(byOnset));
 
     // One row per entry, its record moved in, with room for one record per
-    // pair, so attaching needs no new allocation. The rooms are taken in
-    // onset order: the passes over the sorted rows then walk memory in order.
+    // pair, so attaching needs no new allocation. The rooms are taken in the
+    // base table's order, which the later tables share: attaching, which
+    // moves every record once, then writes memory in order.
     const std::size_t pairs = later.size() + 1;
-    std::vector<std::vector<Baseline>> rooms(entries.size());
-    for (std::size_t i : byOnset) rooms[i].reserve(pairs);
     RowMap first;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         NonEdaRow r = newRowFromKey(config.tc_pbd, entries[i].first);
-        r.f_value = std::move(rooms[i]);
+        r.f_value.reserve(pairs);
         r.f_value.push_back(std::move(entries[i].second));
         first.put(entries[i].first, std::move(r));
     }
