@@ -29,11 +29,12 @@ std::optional<double> baselineOf(Cells first, Cells last) {
     return fromTableValue<double>(*first);
 }
 
-// One data row of a values table, as the join needs it.
+// One data row of a values table, as the join needs it: its cells are read
+// only when a base row takes it, straight into the record.
 struct ValuesRow {
     Key key;
     Headings headings;
-    std::vector<std::optional<double>> values;
+    const TableRow* row;
 };
 
 // The values rows by key. Lookups find the later of rows with equal keys and
@@ -100,13 +101,6 @@ std::size_t headingPosition(const Headings& headings, const std::string& name) {
     return it == headings.end() ? std::string::npos : static_cast<std::size_t>(it - headings.begin());
 }
 
-std::optional<double> valueAtHeading(const Baseline& baseline, std::size_t position) {
-    // The headings and the values are walked together to the end of the
-    // shorter list: a heading past the last value names nothing.
-    if (position >= baseline.bl_values.size()) return std::nullopt;
-    return baseline.bl_values[position];
-}
-
 std::optional<double> blGetValue(const ItemPath& step, const Baseline& baseline) {
     if (step.isName()) {
         if (step.name() == kBase) return baseline.bl_baseline;
@@ -166,44 +160,31 @@ std::vector<std::pair<Key, Baseline>> joinBaseline(const std::string& name, cons
     if (valuesSheet) {
         values.reserve(valuesSheet->size());
         walkKeyTable(*valuesSheet, [&values](const Key& k, const Headings& headings, const TableRow& row) {
-            values.push_back(ValuesRow{k, headings, numbersOf(row.begin() + 1, row.end())});
+            values.push_back(ValuesRow{k, headings, &row});
             return true;
         });
     }
     if (!baseSheet) return out;
-    std::vector<std::pair<Key, double>> bases;
-    bases.reserve(baseSheet->size());
-    walkKeyTable(*baseSheet, [&bases](const Key& k, const Headings&, const TableRow& row) {
-        const std::optional<double> base = baselineOf(row.begin() + 1, row.end());
-        if (!base) return false;
-        bases.emplace_back(k, *base);
+    ValuesIndex index(values);
+    out.reserve(baseSheet->size());
+    walkKeyTable(*baseSheet, [&](const Key& k, const Headings&, const TableRow& row) {
+        // The baseline: the first cell after the onset, a number.
+        double base = 0.0;
+        if (row.size() < 2 || !detail::readNumber(row[1], base)) return false;
+        Baseline& b = out.emplace_back(k, Baseline{name, base, std::nullopt, {}, {}}).second;
+        if (const std::size_t m = index.find(k); m != ValuesIndex::npos) {
+            const ValuesRow& v = values[m];
+            b.bl_values.reserve(v.row->size() - 1);
+            for (auto c = v.row->begin() + 1; c != v.row->end(); ++c) {
+                if (c->isReal())
+                    b.bl_values.push_back(c->realValue());
+                else
+                    b.bl_values.push_back(fromTableValue<double>(*c));
+            }
+            b.bl_heading = v.headings;
+        }
         return true;
     });
-
-    // The values row of each base row; a values row is moved into the last
-    // record that takes it and copied into the others.
-    ValuesIndex index(values);
-    std::vector<std::size_t> match(bases.size());
-    std::vector<std::size_t> uses(values.size(), 0);
-    for (std::size_t i = 0; i < bases.size(); ++i) {
-        match[i] = index.find(bases[i].first);
-        if (match[i] != ValuesIndex::npos) ++uses[match[i]];
-    }
-    out.reserve(bases.size());
-    for (std::size_t i = 0; i < bases.size(); ++i) {
-        Baseline b{name, bases[i].second, std::nullopt, {}, {}};
-        if (const std::size_t m = match[i]; m != ValuesIndex::npos) {
-            ValuesRow& v = values[m];
-            if (--uses[m] == 0) {
-                b.bl_values = std::move(v.values);
-                b.bl_heading = std::move(v.headings);
-            } else {
-                b.bl_values = v.values;
-                b.bl_heading = v.headings;
-            }
-        }
-        out.emplace_back(bases[i].first, std::move(b));
-    }
     return out;
 }
 

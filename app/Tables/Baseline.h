@@ -7,10 +7,14 @@
 // path: the measure's name, then "Base", "Base_Neu", a value heading or a
 // value number.
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -21,11 +25,103 @@
 
 namespace svx {
 
+// The values of one record, each a number or absent. A values table has a
+// handful of columns: up to kInline values stand inside the record itself,
+// so reading a row's records touches no further memory and loading a record
+// allocates nothing; a longer list lives in a heap block of its own.
+class RecordValues {
+public:
+    using value_type = std::optional<double>;
+    using const_iterator = const value_type*;
+    using iterator = const_iterator;
+    static constexpr std::size_t kInline = 4;
+
+    RecordValues() = default;
+    RecordValues(std::initializer_list<value_type> values) : RecordValues(values.begin(), values.end()) {}
+    RecordValues(const std::vector<value_type>& values)  // NOLINT: a list of values is a value list
+        : RecordValues(values.data(), values.data() + values.size()) {}
+    RecordValues(const value_type* first, const value_type* last) {
+        reserve(static_cast<std::size_t>(last - first));
+        for (; first != last; ++first) push_back(*first);
+    }
+
+    // A moved-from list is empty.
+    RecordValues(const RecordValues&) = default;
+    RecordValues& operator=(const RecordValues&) = default;
+    RecordValues(RecordValues&& o) noexcept : size_(o.size_), inline_(o.inline_), more_(std::move(o.more_)) {
+        o.size_ = 0;
+        o.more_.clear();
+    }
+    RecordValues& operator=(RecordValues&& o) noexcept {
+        if (this != &o) {
+            size_ = o.size_;
+            inline_ = o.inline_;
+            more_ = std::move(o.more_);
+            o.size_ = 0;
+            o.more_.clear();
+        }
+        return *this;
+    }
+
+    // Room for n values; the values kept stay. The values stand in `more_`
+    // exactly when it is not empty.
+    void reserve(std::size_t n) {
+        if (n <= kInline) return;
+        const bool moving = more_.empty();
+        more_.reserve(n);
+        if (moving) more_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(size_));
+    }
+    void push_back(const value_type& v) {
+        if (v)
+            push_back(*v);
+        else
+            push(std::nullopt);
+    }
+    // A number, written in place: building a whole optional first and
+    // copying it costs a stall on every value.
+    void push_back(double x) { push(x); }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const value_type* data() const { return more_.empty() ? inline_.data() : more_.data(); }
+    const value_type& operator[](std::size_t i) const { return data()[i]; }
+    const value_type& front() const { return data()[0]; }
+    const_iterator begin() const { return data(); }
+    const_iterator end() const { return data() + size_; }
+
+    // Equal values in equal order; numbers compare numerically.
+    friend bool operator==(const RecordValues& a, const RecordValues& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+    friend bool operator==(const RecordValues& a, const std::vector<value_type>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+    }
+
+private:
+    template <class V>
+    void push(const V& v) {
+        if (more_.empty() && size_ < kInline) {
+            if constexpr (std::is_same_v<V, double>)
+                inline_[size_].emplace(v);
+            else
+                inline_[size_].reset();
+        } else {
+            if (more_.empty()) more_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(size_));
+            more_.emplace_back(v);
+        }
+        ++size_;
+    }
+
+    std::size_t size_ = 0;
+    std::array<value_type, kInline> inline_;    // the values while there are at most kInline
+    std::vector<value_type> more_;              // all values once there are more
+};
+
 struct Baseline {
     std::string bl_name;   // the measure (the name of its table pair)
     double bl_baseline;    // the cell after the onset in the base table ("Base")
     std::optional<double> bl_baseline_corrected;    // "Base_Neu"; absent as loaded
-    std::vector<std::optional<double>> bl_values;   // the values-table row after its onset
+    RecordValues bl_values;                         // the values-table row after its onset
     Headings bl_heading;                            // that section's headings, by position
 
     // Field by field; the doubles compare numerically.
@@ -79,7 +175,12 @@ std::optional<double> blGetValue(const ItemPath& step, const Baseline& baseline)
 std::size_t headingPosition(const Headings& headings, const std::string& name);
 // The value at a heading's position: absent past the last value (npos
 // included) and where the value itself is absent.
-std::optional<double> valueAtHeading(const Baseline& baseline, std::size_t position);
+// (The headings and the values are walked together to the end of the
+// shorter list: a heading past the last value names nothing.)
+inline std::optional<double> valueAtHeading(const Baseline& baseline, std::size_t position) {
+    if (position >= baseline.bl_values.size()) return std::nullopt;
+    return baseline.bl_values[position];
+}
 
 // The item of a measure among a row's records: the path must be exactly a
 // name step (the measure) and one item step; only the first record of that

@@ -82,11 +82,6 @@ bool isHeadingRow(const TableRow& row) {
     return !row.empty() && row.front().isString() && row.front().text().starts_with(kHeading);
 }
 
-std::optional<double> onsetOf(const TableRow& row) {
-    if (row.empty()) return std::nullopt;
-    return fromTableValue<double>(row.front());
-}
-
 std::optional<Table> firstSheetOf(const std::string& path) {
     std::vector<Table> sheets = fromFailableIO(decodeXlsIO(path));
     if (sheets.empty()) return std::nullopt;

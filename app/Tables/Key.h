@@ -81,8 +81,23 @@ namespace detail {
 std::optional<std::int64_t> openingCode(const TableRow& row);
 // Whether the row is a heading row (first cell a text beginning "Onset").
 bool isHeadingRow(const TableRow& row);
+// Whether the cell reads as a number, written to x. The hot loops of the
+// table readers take this form: handing an optional number around costs a
+// stall per cell.
+inline bool readNumber(const TableValue& cell, double& x) {
+    if (cell.isReal()) {
+        x = cell.realValue();
+        return true;
+    }
+    const std::optional<double> n = fromTableValue<double>(cell);
+    if (n) x = *n;
+    return n.has_value();
+}
 // The onset of a data row: its first cell read as a number.
-std::optional<double> onsetOf(const TableRow& row);
+inline std::optional<double> onsetOf(const TableRow& row) {
+    if (row.empty()) return std::nullopt;
+    return fromTableValue<double>(row.front());
+}
 // The first table of the workbook at the path, or nothing when it has no
 // sheet; a workbook that cannot be read raises UserError with the rendered
 // failure (a file that cannot be opened raises the file system's failure).
@@ -157,12 +172,15 @@ void walkKeyTable(const Table& rows, Visit&& visit) {
                 }
                 break;
             case State::ReadingData:
-                if (auto c = detail::openingCode(row)) {
+                // Only a text cell can open a section; a data row's onset is
+                // mostly a number.
+                if (auto c = row.front().isString() ? detail::openingCode(row) : std::nullopt) {
                     code = *c;  // ends the section and opens the next one
                     state = State::SeekingHeading;
                 } else {
-                    const std::optional<double> onset = detail::onsetOf(row);
-                    if (!onset || !visit(Key{code, *onset}, std::as_const(headings), row)) state = State::Scanning;
+                    double onset = 0.0;
+                    if (!detail::readNumber(row.front(), onset) || !visit(Key{code, onset}, std::as_const(headings), row))
+                        state = State::Scanning;
                 }
                 break;
         }

@@ -70,12 +70,23 @@ bool sameScript(const NonEdaRow& a, const NonEdaRow& b) { return a.f_script == b
 bool hasPhase(const NonEdaRow& r, std::int64_t phase) { return r.f_phase && *r.f_phase == phase; }
 bool hasStartle(const NonEdaRow& r, std::int64_t code) { return r.f_startle && *r.f_startle == code; }
 
+// The corrections of one record, in place: moving every record out and back
+// would cost more than the correction itself.
+void fillCorrected(Baseline& b) {
+    if (!b.bl_baseline_corrected) b.bl_baseline_corrected = b.bl_baseline;
+}
+
+void correctFrom(const std::vector<Baseline>& reference, Baseline& b) {
+    if (b.bl_baseline_corrected) return;
+    if (const Baseline* first = findColumn(b.bl_name, reference)) b.bl_baseline_corrected = first->bl_baseline;
+}
+
 void fillOwn(NonEdaRow& r) {
-    for (Baseline& b : r.f_value) b = fillCorrectedFromBase(std::move(b));
+    for (Baseline& b : r.f_value) fillCorrected(b);
 }
 
 void fillFrom(const std::vector<Baseline>& reference, NonEdaRow& r) {
-    for (Baseline& b : r.f_value) b = correctFromReference(reference, std::move(b));
+    for (Baseline& b : r.f_value) correctFrom(reference, b);
 }
 
 }  // namespace
@@ -111,15 +122,14 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config) {
     byOnset = qSortBy([&entries](std::size_t i) { return entries[i].first.k_time; }, std::move(byOnset));
 
     // One row per entry, its record moved in, with room for one record per
-    // pair, so attaching needs no new allocation. The rooms are taken in
-    // onset order: the passes over the sorted rows then walk memory in order.
+    // pair, so attaching needs no new allocation. The rooms are taken in the
+    // base table's order, which the later tables share: attaching, which
+    // moves every record once, then writes memory in order.
     const std::size_t pairs = later.size() + 1;
-    std::vector<std::vector<Baseline>> rooms(entries.size());
-    for (std::size_t i : byOnset) rooms[i].reserve(pairs);
     RowMap first;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         NonEdaRow r = newRowFromKey(config.tc_pbd, entries[i].first);
-        r.f_value = std::move(rooms[i]);
+        r.f_value.reserve(pairs);
         r.f_value.push_back(std::move(entries[i].second));
         first.put(entries[i].first, std::move(r));
     }
@@ -246,18 +256,12 @@ std::vector<NonEdaRow> numberBlocks(std::vector<NonEdaRow> rows) {
 // ---- corrections ------------------------------------------------------------------
 
 Baseline fillCorrectedFromBase(Baseline b) {
-    if (!b.bl_baseline_corrected) b.bl_baseline_corrected = b.bl_baseline;
+    fillCorrected(b);
     return b;
 }
 
 Baseline correctFromReference(const std::vector<Baseline>& reference, Baseline b) {
-    if (b.bl_baseline_corrected) return b;
-    for (const Baseline& r : reference) {
-        if (r.bl_name == b.bl_name) {
-            b.bl_baseline_corrected = r.bl_baseline;
-            break;
-        }
-    }
+    correctFrom(reference, b);
     return b;
 }
 

@@ -61,7 +61,7 @@ const std::vector<std::string>& kindNames() {
     return names;
 }
 
-std::vector<NumberedValue> numberValues(const std::vector<std::optional<double>>& values,
+std::vector<NumberedValue> numberValues(const RecordValues& values,
                                         const std::vector<std::string>& headings) {
     std::vector<NumberedValue> out;
     out.reserve(values.size());

@@ -38,7 +38,7 @@ using NumberedValue = std::pair<std::int64_t, std::string>;
 
 // One entry per value, numbered from 1, beside the heading of its position;
 // headings past the last value are ignored.
-std::vector<NumberedValue> numberValues(const std::vector<std::optional<double>>& values,
+std::vector<NumberedValue> numberValues(const RecordValues& values,
                                         const std::vector<std::string>& headings);
 
 // The column of one value of a kind:

@@ -31,9 +31,33 @@ Table createOutputTable(const NonEdaTable& table) {
     }
 
     // A row's first record of every measure, found once for all its columns.
+    // Rows mostly carry their records under the same names in the same
+    // order: then the positions found for the row before still hold, and
+    // checking the names costs one comparison per record instead of a search
+    // per measure.
     std::vector<const Baseline*> records(measures.size());
+    // The positions hold for rows whose record names are `names` (at first
+    // no names: a row without records finds no measure).
+    std::vector<std::size_t> positions(measures.size(), std::string::npos);
+    std::vector<const std::string*> names;
+    auto sameNames = [&names](const std::vector<Baseline>& values) {
+        if (values.size() != names.size()) return false;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (values[i].bl_name != *names[i]) return false;
+        return true;
+    };
     auto findRecords = [&](const NonEdaRow& row) {
-        for (std::size_t m = 0; m < measures.size(); ++m) records[m] = findColumn(measures[m], row.f_value);
+        const std::vector<Baseline>& values = row.f_value;
+        if (!sameNames(values)) {
+            for (std::size_t m = 0; m < measures.size(); ++m) {
+                const Baseline* b = findColumn(measures[m], values);
+                positions[m] = b ? static_cast<std::size_t>(b - values.data()) : std::string::npos;
+            }
+            names.clear();
+            for (const Baseline& b : values) names.push_back(&b.bl_name);
+        }
+        for (std::size_t m = 0; m < measures.size(); ++m)
+            records[m] = positions[m] == std::string::npos ? nullptr : &values[positions[m]];
     };
     auto cell = [&](std::size_t c, const NonEdaRow& row) {
         const std::size_t m = measureOf[c];

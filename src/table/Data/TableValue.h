@@ -294,7 +294,11 @@ struct FromTableValue<std::int64_t> : FromTableValueBase<FromTableValue<std::int
 };
 template <>
 struct FromTableValue<double> : FromTableValueBase<FromTableValue<double>, double> {
-    static std::optional<double> fromTableValue(const TableValue& v) { return detail::cellToDecimal(v); }
+    static std::optional<double> fromTableValue(const TableValue& v) {
+        // Numeric cells, by far the most common, need no call.
+        if (v.isReal()) return v.realValue();
+        return detail::cellToDecimal(v);
+    }
     static Failable<double> fromTableValuePrime(const TableValue& v) {
         auto r = detail::cellToDecimal(v);
         if (!r) return detail::cellFailure("Expected number but got '", v);

@@ -217,6 +217,53 @@ TEST(BaselineTest, JoinEdgeRows) {
     }
 }
 
+// A record keeps a few values inside itself and moves longer lists to the
+// heap: every length, built at once or one by one, reads back the same,
+// survives copies and moves, and a moved-from list is empty.
+TEST(BaselineTest, RecordValuesOfEveryLength) {
+    for (std::size_t n : {0u, 3u, 4u, 5u, 9u}) {
+        std::vector<Opt> want;
+        for (std::size_t i = 0; i < n; ++i) want.push_back(i % 3 == 1 ? kAbsent : Opt(0.5 + double(i)));
+        RecordValues oneByOne;
+        for (const Opt& v : want) oneByOne.push_back(v);
+        RecordValues reservedLate;
+        if (n > 0) reservedLate.push_back(want[0]);
+        reservedLate.reserve(n + 2);
+        for (std::size_t i = 1; i < n; ++i) reservedLate.push_back(want[i]);
+        for (const RecordValues& got : {RecordValues(want), oneByOne, reservedLate}) {
+            EXPECT_EQ(got, want) << n;
+            ASSERT_EQ(got.size(), n);
+            EXPECT_EQ(std::vector<Opt>(got.begin(), got.end()), want) << n;
+        }
+        RecordValues copy = oneByOne;
+        RecordValues moved = std::move(oneByOne);
+        EXPECT_EQ(copy, want) << n;
+        EXPECT_EQ(moved, want) << n;
+        EXPECT_TRUE(oneByOne.empty()) << n;  // NOLINT: a moved-from list is specified as empty
+        EXPECT_EQ(oneByOne.begin(), oneByOne.end()) << n;
+        oneByOne = std::move(moved);
+        EXPECT_EQ(oneByOne, want) << n;
+        EXPECT_TRUE(moved.empty()) << n;  // NOLINT
+    }
+}
+
+// A values row longer than a record keeps inside itself, taken by two base
+// rows of one key (one copy, one move): both read every value.
+TEST(BaselineTest, JoinLongValuesRowTwice) {
+    Table base;
+    section(base, 1, {"Baseline"}, {row({R(10.0), R(1.0)}), row({R(10.0), R(2.0)})});
+    Table values;
+    section(values, 1, {"A", "B", "C", "D", "E", "F"},
+            {row({R(10.0), R(1.0), B(), R(3.0), R(4.0), S("5,5"), R(6.0)})});
+    const auto got = joinBaseline("Zyg", base, values);
+    ASSERT_EQ(got.size(), 2u);
+    const std::vector<std::string> h{"A", "B", "C", "D", "E", "F"};
+    EXPECT_EQ(got[0].second, bl("Zyg", 1.0, kAbsent, {1.0, kAbsent, 3.0, 4.0, 5.5, 6.0}, h));
+    EXPECT_EQ(got[1].second, bl("Zyg", 2.0, kAbsent, {1.0, kAbsent, 3.0, 4.0, 5.5, 6.0}, h));
+    EXPECT_EQ(blGetValue(N("F"), got[1].second), Opt(6.0));
+    EXPECT_EQ(blGetValue(K(5), got[0].second), Opt(5.5));
+}
+
 // ---- loading files ------------------------------------------------------------------
 
 TEST(BaselineTest, LoadReadsBothWorkbooks) {

@@ -383,6 +383,35 @@ TEST(NonEdaLoading, ARepeatedBaseEventGivesTwoEqualRowsAndCountsTwice) {
               "Die Anzahl der Skripte (1) passt nicht zur Anzahl der Zeilen f\u00fcr Stimulus 1 (2)");
 }
 
+TEST(NonEdaLoading, ARepeatedEventOfALaterPairGivesItsRowBothRecordsNewestFirst) {
+    // The Zyg pair reads keys-repeated-event.xls: (1, 10.0) twice, baselines
+    // 4.5 then 5.5. Each listing is put in front of the row's records, so
+    // the row reads Zyg 5.5, Zyg 4.5, then EKG and Sta; other rows lack Zyg.
+    TableConfig c = requiredGiven();
+    c.tc_table_pairs[2].tp_file1 = kSubjects + "variants/keys-repeated-event.xls";
+    c.tc_table_pairs[2].tp_file2 = kSubjects + "variants/keys-repeated-event.xls";
+    ASSERT_EQ(c.tc_table_pairs[2].tp_name, "Zyg");
+    const auto t = loadNonEdaTables(c);
+    ASSERT_TRUE(t.isOk());
+    int seen = 0;
+    for (const NonEdaRow& r : t.value().ft_rows) {
+        std::vector<std::string> names;
+        for (const Baseline& b : r.f_value) names.push_back(b.bl_name);
+        if (r.f_key == Key{1, 10.0}) {
+            ++seen;
+            ASSERT_EQ(names, (std::vector<std::string>{"Zyg", "Zyg", "EKG", "Sta"}));
+            EXPECT_EQ(r.f_value[0].bl_baseline, 5.5);
+            EXPECT_EQ(r.f_value[1].bl_baseline, 4.5);
+        } else if (r.f_key == Key{2, 60.0}) {
+            ++seen;
+            EXPECT_EQ(names, (std::vector<std::string>{"Zyg", "EKG", "Sta"}));
+        } else {
+            EXPECT_EQ(names, (std::vector<std::string>{"EKG", "Sta"})) << show(r.f_key);
+        }
+    }
+    EXPECT_EQ(seen, 2);
+}
+
 TEST(NonEdaLoading, AValuesTableMatchingNoBaseKeyAddsNothing) {
     // VP09's events lie at other onsets than VP07's: as VP07's Scl pair they
     // match no row, and no row is added

@@ -304,7 +304,8 @@ def window_pass(rows, c):
                 continue
             if r["script"] != ref[1]:
                 ref = None
-            elif r["key"][1] - ref[0] > WINDOW:
+            elif not (r["key"][1] - ref[0] <= WINDOW):
+                # a difference that is not a number is outside the window too
                 ref = None
             elif st == c:
                 fill_from(r, ref[2])
