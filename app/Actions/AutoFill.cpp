@@ -1,6 +1,6 @@
 #include "Actions/AutoFill.h"
 
-#include <sys/stat.h>
+#include "table/FileSystem.h"
 
 namespace svx {
 
@@ -26,13 +26,6 @@ std::optional<AutoFillPattern> autoFillPattern(const std::string& accepted, cons
         accepted.substr(0, nameStart) + std::string(stem.substr(0, at)),
         std::string(stem.substr(at + mask.size())),
     };
-}
-
-bool isExistingFile(const std::string& path) {
-    // The system would read a path only up to a NUL: that would test another file.
-    if (path.find('\0') != std::string::npos) return false;
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
 void autoFill(const UiConfig& ui, const AutoFillCell& cell, const std::string& mask,

@@ -1,6 +1,5 @@
 #include "Interface/FileSelector.h"
 
-#include <gtkmm/expander.h>
 #include <gtkmm/label.h>
 
 #include "Interface/DropTarget.h"
@@ -21,13 +20,6 @@ SelectorLine fileSelectorLine(const std::string& mask, SelectorCallback callback
     row->pack_start(*p.choose, false, false, 5);
     row->pack_start(*p.clear, false, false, 5);
     return {row, std::move(p.show)};
-}
-
-void newSectionExpander(Gtk::Box& parent, const std::string& caption, Gtk::Widget& content) {
-    auto* expander = Gtk::manage(new Gtk::Expander(uiText(caption), false));
-    expander->add(content);
-    expander->set_expanded(true);
-    parent.pack_start(*expander, false, false, 5);
 }
 
 }  // namespace svx

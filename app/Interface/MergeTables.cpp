@@ -17,6 +17,7 @@
 #include "Interface/DropTarget.h"
 #include "Interface/MessageBox.h"
 #include "Interface/Text.h"
+#include "table/FileSystem.h"
 
 namespace svx {
 
@@ -79,7 +80,7 @@ void addTablesOfFolder(const Glib::RefPtr<Gtk::ListStore>& store, const std::str
 void mergeListedTables(const Glib::RefPtr<Gtk::ListStore>& store) {
     const std::vector<std::string> paths = listedFiles(store);
     if (paths.empty()) {
-        std::cout << "===> Empty List" << std::endl;
+        writeEmptyListNotice(std::cout);
         return;
     }
     runFileChooser(LangSet::TDialogTitleSaveResult, Gtk::FILE_CHOOSER_ACTION_SAVE, LangSet::TSave,
