@@ -34,11 +34,10 @@ void autoFill(const UiConfig& ui, const AutoFillCell& cell, const std::string& m
     const std::optional<AutoFillPattern> pattern = autoFillPattern(*accepted, mask);
     if (!pattern) return;
     for (const AutoFillEntry& entry : cell.entries()) {
-        if (entry.getter(ui.uc_tableConfig()->read())) continue;
+        if (withTableConfig(ui, entry.getter)) continue;
         const std::string candidate = pattern->base + entry.mask + pattern->suffix + std::string(kXls);
         if (!isExistingFile(candidate)) continue;
-        ui.uc_tableConfig()->modify(
-            [&](const TableConfig& config) { return entry.setter(candidate, config); });
+        uicUpdateTableConfig(ui, [&](const TableConfig& config) { return entry.setter(candidate, config); });
         entry.show(candidate);
     }
 }

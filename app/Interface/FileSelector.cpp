@@ -15,10 +15,7 @@ SelectorLine fileSelectorLine(const std::string& mask, SelectorCallback callback
 
     auto* row = Gtk::manage(new Gtk::HBox(false, 5));
     row->pack_start(*maskLabel, false, false, 5);
-    row->pack_start(*p.icon, false, false, 15);
-    row->pack_start(*p.prompt, true, true, 5);
-    row->pack_start(*p.choose, false, false, 5);
-    row->pack_start(*p.clear, false, false, 5);
+    packSelectorRowParts(*row, p, 15);
     return {row, std::move(p.show)};
 }
 

@@ -35,13 +35,17 @@ SelectorRowParts selectorRowParts(const std::string& mask, SelectorCallback call
     return p;
 }
 
+void packSelectorRowParts(Gtk::HBox& row, const SelectorRowParts& parts, unsigned iconPadding) {
+    row.pack_start(*parts.icon, false, false, iconPadding);
+    row.pack_start(*parts.prompt, true, true, 5);
+    row.pack_start(*parts.choose, false, false, 5);
+    row.pack_start(*parts.clear, false, false, 5);
+}
+
 SelectorLine pairSelectorLine(const std::string& mask, SelectorCallback callback) {
     SelectorRowParts p = selectorRowParts(mask, std::move(callback));
     auto* row = Gtk::manage(new Gtk::HBox(false, 5));
-    row->pack_start(*p.icon, false, false, 5);
-    row->pack_start(*p.prompt, true, true, 5);
-    row->pack_start(*p.choose, false, false, 5);
-    row->pack_start(*p.clear, false, false, 5);
+    packSelectorRowParts(*row, p, 5);
     return {row, std::move(p.show)};
 }
 
