@@ -141,8 +141,9 @@ void writeTextFile(const std::string& path, std::string_view text);
 // ---- looking at the file system ---------------------------------------------
 
 // Whether an entry exists at the path and is not a folder (a symbolic link is
-// followed to what it names). It never raises: a path that cannot be examined
-// counts as absent, the empty path and a path holding a NUL among them.
+// followed to what it names). Unlike the operations above it never raises: a
+// path that cannot be examined counts as absent, the empty path and a path
+// holding a NUL among them.
 bool isExistingFile(const std::string& path);
 
 // The entry names of a folder in the order the file system gives them,
