@@ -3,8 +3,8 @@
 
 #include "Actions/LangSet.h"
 #include "Interface/GUI.h"
-#include "Interface/MainScreen.h"
 #include "Interface/SelectPatient.h"
+#include "Interface/Wiring.h"
 
 int main(int argc, char** argv) {
     // Answered before the toolkit starts, so it needs no display.

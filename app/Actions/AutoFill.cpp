@@ -1,6 +1,6 @@
 #include "Actions/AutoFill.h"
 
-#include <sys/stat.h>
+#include "table/FileSystem.h"
 
 namespace svx {
 
@@ -28,24 +28,16 @@ std::optional<AutoFillPattern> autoFillPattern(const std::string& accepted, cons
     };
 }
 
-bool isExistingFile(const std::string& path) {
-    // The system would read a path only up to a NUL: that would test another file.
-    if (path.find('\0') != std::string::npos) return false;
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
-}
-
 void autoFill(const UiConfig& ui, const AutoFillCell& cell, const std::string& mask,
               const std::optional<std::string>& accepted) {
     if (!accepted) return;
     const std::optional<AutoFillPattern> pattern = autoFillPattern(*accepted, mask);
     if (!pattern) return;
     for (const AutoFillEntry& entry : cell.entries()) {
-        if (entry.getter(ui.uc_tableConfig()->read())) continue;
+        if (withTableConfig(ui, entry.getter)) continue;
         const std::string candidate = pattern->base + entry.mask + pattern->suffix + std::string(kXls);
         if (!isExistingFile(candidate)) continue;
-        ui.uc_tableConfig()->modify(
-            [&](const TableConfig& config) { return entry.setter(candidate, config); });
+        uicUpdateTableConfig(ui, [&](const TableConfig& config) { return entry.setter(candidate, config); });
         entry.show(candidate);
     }
 }

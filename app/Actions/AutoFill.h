@@ -53,10 +53,6 @@ struct AutoFillPattern {
 // empty mask is found at the end of the stem.
 std::optional<AutoFillPattern> autoFillPattern(const std::string& accepted, const std::string& mask);
 
-// Whether a file that is not a folder exists at the path; a path that cannot
-// be examined counts as absent.
-bool isExistingFile(const std::string& path);
-
 // Gives every entry whose getter finds no file in the current configuration
 // the related file of `accepted`, if it exists: stores it with the entry's
 // setter and shows it in the entry's row. Each entry reads the configuration

@@ -1,11 +1,8 @@
 #include "Actions/BatchFiles.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "table/Data/NumberText.h"
-#include "table/FileSystem.h"
 #include "table/Tools.h"
+#include "table/Utf8.h"
 
 namespace svx {
 
@@ -18,34 +15,10 @@ char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 std::vector<std::uint32_t> codePointsOf(const std::string& s) {
     std::vector<std::uint32_t> out;
     out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        const auto b0 = static_cast<unsigned char>(s[i]);
-        size_t len = 0;
-        std::uint32_t c = 0, min = 0;
-        if (b0 < 0x80) {
-            len = 1, c = b0;
-        } else if ((b0 & 0xE0) == 0xC0) {
-            len = 2, c = b0 & 0x1F, min = 0x80;
-        } else if ((b0 & 0xF0) == 0xE0) {
-            len = 3, c = b0 & 0x0F, min = 0x800;
-        } else if ((b0 & 0xF8) == 0xF0) {
-            len = 4, c = b0 & 0x07, min = 0x10000;
-        }
-        bool ok = len > 0 && i + len <= s.size();
-        for (size_t k = 1; ok && k < len; ++k) {
-            const auto b = static_cast<unsigned char>(s[i + k]);
-            if ((b & 0xC0) != 0x80) ok = false;
-            c = (c << 6) | (b & 0x3F);
-        }
-        if (ok && len > 1 && (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) ok = false;
-        if (!ok) {
-            out.push_back(b0);
-            ++i;
-        } else {
-            out.push_back(c);
-            i += len;
-        }
+    for (size_t i = 0; i < s.size();) {
+        const Utf8Char c = decodeUtf8(s, i);
+        out.push_back(c.valid() ? c.cp : static_cast<unsigned char>(s[i]));
+        i += c.len;
     }
     return out;
 }
@@ -84,13 +57,6 @@ void appendItem(std::string& out, const std::string& item) {
 
 }  // namespace
 
-std::string fileListRowText(const std::string& path) {
-    const PathParts p = splitPath(path);
-    std::vector<std::string> folders = p.pp_folder;
-    folders.emplace_back();
-    return p.pp_name + p.pp_extension + " (in '" + implode(pathSeparator(p.pp_type), folders) + "')";
-}
-
 std::string folderOfChosenFile(const PathParts& chosen) {
     std::vector<std::string> parts = chosen.pp_folder;
     parts.emplace_back(".");
@@ -109,19 +75,6 @@ std::vector<std::string> tableFilesInFolder(const PathParts& chosen, const std::
         parts.push_back(e);
         out.push_back(implode(sep, parts));
     }
-    return out;
-}
-
-std::vector<std::string> listFolderEntries(const std::string& folder) {
-    std::vector<std::string> out;
-    std::error_code ec;
-    std::filesystem::directory_iterator it(std::filesystem::path(folder), ec);
-    if (ec) throw FileSystemError(folder, ec);
-    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        if (ec) throw FileSystemError(folder, ec);
-        out.push_back(it->path().filename().string());
-    }
-    if (ec) throw FileSystemError(folder, ec);
     return out;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The toolkit-free rules of the batch screen's file list: how a listed path
-// is shown, which entries of a folder count as tables, how the two notices
-// about an added folder are written, and how the merged table's file name is
-// completed.
+// The toolkit-free rules of the batch screen's file list: which entries of a
+// folder count as tables, how the two notices about an added folder are
+// written, and how the merged table's file name is completed. A listed path is
+// shown as every file row shows one (fileListRowText, table/Data/FilePath.h).
 
 #include <string>
 #include <vector>
@@ -11,10 +11,6 @@
 
 namespace svx {
 
-// "<name><ext> (in '<folders joined by the path's separator, then one more
-// separator>')"; a path without folders shows "(in '')".
-std::string fileListRowText(const std::string& path);
-
 // The folder of a chosen file, as the folder listing is asked for it: its
 // folders, then the separator and "." ("." alone without folders).
 std::string folderOfChosenFile(const PathParts& chosen);
@@ -22,10 +18,6 @@ std::string folderOfChosenFile(const PathParts& chosen);
 // The entries whose last four characters, lower-cased, are ".xls" or ".csv",
 // each joined to the chosen file's folders with its separator, in entry order.
 std::vector<std::string> tableFilesInFolder(const PathParts& chosen, const std::vector<std::string>& entries);
-
-// The entry names of a folder in the order the file system gives them,
-// without "." and "..". FileSystemError when the folder cannot be listed.
-std::vector<std::string> listFolderEntries(const std::string& folder);
 
 // A list of texts as one ASCII line: "[" the items in double quotes, "," between
 // them, "]". Inside an item a double quote and a backslash get a backslash,

@@ -30,11 +30,6 @@ using OverwriteGuard =
 // One question: may the existing file at this path be replaced?
 using AskOverwrite = std::function<bool(const std::string& path)>;
 
-// True when an entry exists at the path and is not a folder. Every failure of
-// the file system (an empty path, attributes that cannot be read) counts as
-// absent; nothing is reported.
-bool doesFileExist(const std::string& path);
-
 // The guard with the given question. Paths are tested one at a time, each
 // only after every earlier one has been tested and, if it existed, answered;
 // the first refusal stops at once (later paths are not tested). A path listed

@@ -10,10 +10,6 @@
 
 namespace svx {
 
-// The texts of the two tests the Start check makes before the pairs.
-inline constexpr const char* kMissingPbdText = "PBD fehlt.";
-inline constexpr const char* kMissingOutputFolderText = "Zielverzeichnis fehlt.";
-
 // Nothing when the pair is acceptable: both files given (neither an empty
 // text), or an optional pair with neither file given. Otherwise the message
 // for its type. A file given as the empty text counts as given for "neither"

@@ -18,13 +18,14 @@ std::optional<LangSet> attempt(const FileAction& action, const std::string& path
 
 }  // namespace
 
+void writeEmptyListNotice(std::ostream& out) { out << "===> Empty List" << std::endl; }
+
 std::string retryText(const std::string& path, const LangSet& reason) { return path + ":\n" + say(reason); }
 
 void runOverFiles(const LangSet& title, const FileAction& action, const std::vector<std::string>& files,
                   const BatchDialogs& dialogs, std::ostream& out) {
     if (files.empty()) {
-        out << "===> Empty List\n";
-        out.flush();
+        writeEmptyListNotice(out);
         return;
     }
     for (const auto& path : files) {

@@ -29,11 +29,15 @@ struct BatchDialogs {
     std::function<void(const LangSet& title)> showDone;
 };
 
+// What a batch action writes instead of running over an empty list: the line
+// "===> Empty List" and a line break, flushed.
+void writeEmptyListNotice(std::ostream& out);
+
 // The text of the retry question about a failed file.
 std::string retryText(const std::string& path, const LangSet& reason);
 
-// Runs the action over the files. An empty list writes "===> Empty List" and
-// a line break to `out` and shows nothing. Otherwise every file is processed
+// Runs the action over the files. An empty list writes the empty-list notice
+// to `out` and shows nothing. Otherwise every file is processed
 // in order; a failure, returned or raised (a missing file, a folder that
 // cannot be made), is put to the user, and the run ends with the closing box
 // also when the user stopped it.

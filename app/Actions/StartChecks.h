@@ -11,8 +11,10 @@
 
 namespace svx {
 
-// Beside kMissingPbdText and kMissingOutputFolderText of the pair check: the
-// text for a subject id that is not safe as a file name.
+// The texts of the two tests made before the pairs, and the text for a
+// subject id that is not safe as a file name.
+inline constexpr const char* kMissingPbdText = "PBD fehlt.";
+inline constexpr const char* kMissingOutputFolderText = "Zielverzeichnis fehlt.";
 inline constexpr const char* kInvalidPbdText = "PBD enthält ungültige Zeichen.";
 
 // The subject id names the output files inside the output folder, so it may

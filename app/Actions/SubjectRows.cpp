@@ -1,5 +1,7 @@
 #include "Actions/SubjectRows.h"
 
+#include "Actions/UiConfig.h"
+
 namespace svx {
 
 namespace {
@@ -32,9 +34,7 @@ PairRowBindings pairRowBindings(const TablePair& pair) {
 std::optional<std::string> getEdaFile(const TableConfig& config) { return config.tc_eda; }
 
 TableConfig setEdaFile(const std::optional<std::string>& file, const TableConfig& config) {
-    TableConfig next = config;
-    next.tc_eda = file;
-    return next;
+    return withFieldReplaced(config, &TableConfig::tc_eda, file);
 }
 
 }  // namespace svx

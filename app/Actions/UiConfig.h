@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "Tables/Config.h"
@@ -15,18 +16,18 @@
 
 namespace svx {
 
-// A guarded cell of a configuration. All use happens on the one GUI thread,
-// each handler running to its end, so a plain shared value suffices: an
-// update computes the new configuration from the current one and only then
-// stores it, so a read never finds the cell without a configuration (also
-// when the update raises, which leaves the old value in place).
+// The cell of a configuration. All use happens on the one GUI thread, each
+// handler running to its end, so a plain shared value suffices. The cell
+// always holds a configuration: an update computes the new configuration
+// from the current one, which stays in place meanwhile, and only then stores
+// it (an update that raises leaves the old value in place).
 class TableConfigCell {
 public:
     explicit TableConfigCell(TableConfig initial) : value_(std::move(initial)) {}
 
-    // The current configuration, read without taking it out.
+    // A copy of the current configuration.
     TableConfig read() const { return value_; }
-    // Takes the configuration out and puts update(configuration) back.
+    // Replaces the configuration by update(configuration).
     template <class Update>
     void modify(Update&& update) {
         TableConfig next = std::forward<Update>(update)(static_cast<const TableConfig&>(value_));
@@ -55,8 +56,8 @@ private:
 // A record with a new cell of its own, filled with the initial configuration.
 UiConfig uicNew(TableConfig initial, RunAction run);
 
-// Runs f on the configuration read at the start; the cell stays full while f
-// runs, so f may itself read or update it (f does not see those updates).
+// Runs f on a copy of the configuration read at the start; f may itself read
+// or update the cell (f does not see those updates in its copy).
 template <class F>
 auto withTableConfig(const UiConfig& ui, F&& f) {
     const TableConfig current = ui.uc_tableConfig()->read();
@@ -66,5 +67,19 @@ auto withTableConfig(const UiConfig& ui, F&& f) {
 // Replaces the configuration in the cell by update(configuration). The update
 // is a pure function of the configuration.
 void uicUpdateTableConfig(const UiConfig& ui, const std::function<TableConfig(const TableConfig&)>& update);
+
+// The configuration with one field replaced by the value; every edit of the
+// per-subject screen's fields is such a replacement.
+template <class T>
+TableConfig withFieldReplaced(TableConfig config, T TableConfig::*field, std::type_identity_t<T> value) {
+    config.*field = std::move(value);
+    return config;
+}
+
+// Replaces one field of the configuration in the cell by the value.
+template <class T>
+void uicSetField(const UiConfig& ui, T TableConfig::*field, std::type_identity_t<T> value) {
+    uicUpdateTableConfig(ui, [field, &value](const TableConfig& c) { return withFieldReplaced(c, field, value); });
+}
 
 }  // namespace svx

@@ -2,9 +2,8 @@
 
 #include <gtk/gtk.h>
 #include <gtkmm/checkbutton.h>
+#include <gtkmm/expander.h>
 #include <gtkmm/filechooserdialog.h>
-#include <gtkmm/image.h>
-#include <gtkmm/label.h>
 #include <gtkmm/stock.h>
 
 #include <memory>
@@ -72,14 +71,16 @@ Gtk::HBox* checkerLine(const LangSet& caption, bool initial, std::function<void(
     return row;
 }
 
-// ---- file and folder rows ------------------------------------------------------------
+// ---- foldable sections ---------------------------------------------------------------
 
-std::string selectedFileText(const std::string& path) {
-    const PathParts p = splitPath(path);
-    std::vector<std::string> folders = p.pp_folder;
-    folders.emplace_back();  // every folder, the last one included, ends in a separator
-    return p.pp_name + p.pp_extension + " (in '" + implode(pathSeparator(p.pp_type), folders) + "')";
+void newSectionExpander(Gtk::Box& parent, const std::string& caption, Gtk::Widget& content, bool expanded) {
+    auto* expander = Gtk::manage(new Gtk::Expander(uiText(caption), false));
+    expander->add(content);
+    expander->set_expanded(expanded);
+    parent.pack_start(*expander, false, false, 5);
 }
+
+// ---- file and folder rows ------------------------------------------------------------
 
 namespace {
 
@@ -92,6 +93,15 @@ std::shared_ptr<GObject> hold(Gtk::Widget& w) {
 
 }  // namespace
 
+ShowSelectedFile showSelectedFile(Gtk::Image& icon, Gtk::Label& text, std::string initialText) {
+    return [icon = hold(icon), text = hold(text),
+            initialText = std::move(initialText)](const std::optional<std::string>& path) {
+        // The icon first, then the text.
+        gtk_image_set_from_stock(GTK_IMAGE(icon.get()), path ? kStockSelected : kStockUnset, GTK_ICON_SIZE_BUTTON);
+        gtk_label_set_text(GTK_LABEL(text.get()), uiText(path ? fileListRowText(*path) : initialText).c_str());
+    };
+}
+
 SelectorLine dstFileSelectorLine(const LangSet& title,
                                  std::function<std::optional<std::string>(const std::string&)> callback) {
     auto* row = Gtk::manage(new Gtk::HBox(false, 5));
@@ -101,12 +111,7 @@ SelectorLine dstFileSelectorLine(const LangSet& title,
     const std::string initialText = say(LangSet::TChooseYourDestination);
     auto* pathLabel = Gtk::manage(new Gtk::Label(uiText(initialText)));
 
-    ShowSelectedFile show = [img = hold(*image), text = hold(*pathLabel),
-                             initialText](const std::optional<std::string>& path) {
-        // The icon first, then the text.
-        gtk_image_set_from_stock(GTK_IMAGE(img.get()), path ? kStockSelected : kStockUnset, GTK_ICON_SIZE_BUTTON);
-        gtk_label_set_text(GTK_LABEL(text.get()), uiText(path ? selectedFileText(*path) : initialText).c_str());
-    };
+    ShowSelectedFile show = showSelectedFile(*image, *pathLabel, initialText);
     // A failure of the callback is reported under the row's title.
     auto choose = [title, callback, show] {
         guardHandler(title, [&] {

@@ -1,7 +1,7 @@
 #pragma once
 // The widget builders the screens assemble their pages from: push buttons,
-// the file and folder chooser, check lines and the destination-folder row,
-// with the display rule of file and folder rows. Builders hand back managed
+// the file and folder chooser, check lines, foldable sections and the
+// destination-folder row, with the display rule of file and folder rows. Builders hand back managed
 // widgets, neither packed nor shown: the container the caller packs them into
 // owns them, and they appear when the screen is shown with all its children.
 //
@@ -16,6 +16,8 @@
 #include <gtkmm/box.h>
 #include <gtkmm/button.h>
 #include <gtkmm/filechooser.h>
+#include <gtkmm/image.h>
+#include <gtkmm/label.h>
 #include <gtkmm/table.h>
 
 #include "Actions/LangSet.h"
@@ -51,6 +53,12 @@ void chooseSaveFile(const std::function<void(const std::string&)>& callback);
 // new state; with initial true it hears it once before this returns.
 Gtk::HBox* checkerLine(const LangSet& caption, bool initial, std::function<void(bool)> callback);
 
+// ---- foldable sections ---------------------------------------------------------------
+
+// An expander with the plain caption around the content, open or closed,
+// packed at the start of the parent (no expand, no fill, padding 5).
+void newSectionExpander(Gtk::Box& parent, const std::string& caption, Gtk::Widget& content, bool expanded = true);
+
 // ---- file and folder rows ------------------------------------------------------------
 
 // The status icons of a file or folder row and the end of its path text.
@@ -58,13 +66,14 @@ inline constexpr const char* kStockSelected = "gtk-apply";
 inline constexpr const char* kStockUnset = "gtk-cancel";
 inline constexpr const char* kStockInitial = "gtk-find";
 
-// The text a row shows for a path: the last component, then " (in '", the
-// path up to and including the separator before it, and "')".
-std::string selectedFileText(const std::string& path);
-
-// Shows a path in a row (icon "gtk-apply" and selectedFileText), or for none
+// Shows a path in a row (icon "gtk-apply" and fileListRowText), or for none
 // the row's reset state (icon "gtk-cancel" and the row's initial text).
 using ShowSelectedFile = std::function<void(const std::optional<std::string>&)>;
+
+// The show operation of a row with this status icon and path label; for none
+// it shows the initial text. It holds its own references to both widgets, so
+// it may be called after the row is gone.
+ShowSelectedFile showSelectedFile(Gtk::Image& icon, Gtk::Label& text, std::string initialText);
 
 struct SelectorLine {
     Gtk::HBox* row;

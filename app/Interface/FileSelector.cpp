@@ -1,6 +1,5 @@
 #include "Interface/FileSelector.h"
 
-#include <gtkmm/expander.h>
 #include <gtkmm/label.h>
 
 #include "Interface/DropTarget.h"
@@ -16,18 +15,8 @@ SelectorLine fileSelectorLine(const std::string& mask, SelectorCallback callback
 
     auto* row = Gtk::manage(new Gtk::HBox(false, 5));
     row->pack_start(*maskLabel, false, false, 5);
-    row->pack_start(*p.icon, false, false, 15);
-    row->pack_start(*p.prompt, true, true, 5);
-    row->pack_start(*p.choose, false, false, 5);
-    row->pack_start(*p.clear, false, false, 5);
+    packSelectorRowParts(*row, p, 15);
     return {row, std::move(p.show)};
-}
-
-void newSectionExpander(Gtk::Box& parent, const std::string& caption, Gtk::Widget& content) {
-    auto* expander = Gtk::manage(new Gtk::Expander(uiText(caption), false));
-    expander->add(content);
-    expander->set_expanded(true);
-    parent.pack_start(*expander, false, false, 5);
 }
 
 }  // namespace svx

@@ -3,7 +3,6 @@
 // mask, a status icon, the chosen file or a prompt, "Datei auswählen" and
 // "X". It behaves as a row of a table pair does; in addition its mask label
 // takes dropped files, and its icon stands further apart.
-// Also the foldable sections the per-subject screen groups its rows in.
 
 #include <gtkmm/box.h>
 
@@ -17,9 +16,5 @@ namespace svx {
 // and gives it with its show operation. The callback stores what it accepts
 // and answers with the path to show ("" asks it to clear the slot).
 SelectorLine fileSelectorLine(const std::string& mask, SelectorCallback callback);
-
-// A foldable section around the content, open at first, packed at the start
-// of the parent (no expand, no fill, padding 5). The caption is plain text.
-void newSectionExpander(Gtk::Box& parent, const std::string& caption, Gtk::Widget& content);
 
 }  // namespace svx

@@ -1,9 +1,6 @@
 #include "Interface/FileSelectorPair.h"
 
-#include <gtk/gtk.h>
 #include <gtkmm/frame.h>
-
-#include <memory>
 
 #include "Actions/LangSet.h"
 #include "Interface/DropTarget.h"
@@ -12,26 +9,13 @@
 
 namespace svx {
 
-namespace {
-
-// A counted reference of the show operation's own, so that it stays usable
-// for as long as the caller keeps it, even after the row is gone.
-std::shared_ptr<GObject> keep(Gtk::Widget& w) {
-    return std::shared_ptr<GObject>(G_OBJECT(g_object_ref(w.gobj())), [](GObject* o) { g_object_unref(o); });
-}
-
-}  // namespace
-
 SelectorRowParts selectorRowParts(const std::string& mask, SelectorCallback callback) {
     SelectorRowParts p{};
     p.icon = Gtk::manage(new Gtk::Image(Gtk::StockID(kStockInitial), Gtk::ICON_SIZE_BUTTON));
     const std::string promptText = say(LangSet::TChooseYourFile(mask));
     p.prompt = Gtk::manage(new Gtk::Label(uiText(promptText)));
 
-    p.show = [icon = keep(*p.icon), prompt = keep(*p.prompt), promptText](const std::optional<std::string>& path) {
-        gtk_image_set_from_stock(GTK_IMAGE(icon.get()), path ? kStockSelected : kStockUnset, GTK_ICON_SIZE_BUTTON);
-        gtk_label_set_text(GTK_LABEL(prompt.get()), uiText(path ? selectedFileText(*path) : promptText).c_str());
-    };
+    p.show = showSelectedFile(*p.icon, *p.prompt, promptText);
     p.apply = [callback, show = p.show](const std::string& path) {
         if (path.empty()) {
             show(callback(std::string()));
@@ -51,13 +35,17 @@ SelectorRowParts selectorRowParts(const std::string& mask, SelectorCallback call
     return p;
 }
 
+void packSelectorRowParts(Gtk::HBox& row, const SelectorRowParts& parts, unsigned iconPadding) {
+    row.pack_start(*parts.icon, false, false, iconPadding);
+    row.pack_start(*parts.prompt, true, true, 5);
+    row.pack_start(*parts.choose, false, false, 5);
+    row.pack_start(*parts.clear, false, false, 5);
+}
+
 SelectorLine pairSelectorLine(const std::string& mask, SelectorCallback callback) {
     SelectorRowParts p = selectorRowParts(mask, std::move(callback));
     auto* row = Gtk::manage(new Gtk::HBox(false, 5));
-    row->pack_start(*p.icon, false, false, 5);
-    row->pack_start(*p.prompt, true, true, 5);
-    row->pack_start(*p.choose, false, false, 5);
-    row->pack_start(*p.clear, false, false, 5);
+    packSelectorRowParts(*row, p, 5);
     return {row, std::move(p.show)};
 }
 

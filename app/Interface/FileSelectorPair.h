@@ -38,6 +38,11 @@ struct SelectorRowParts {
 };
 SelectorRowParts selectorRowParts(const std::string& mask, SelectorCallback callback);
 
+// Packs the parts at the start of the row after what it holds already: the
+// icon with the given padding, then the prompt (expanding), the choose and the
+// clear button (padding 5 each).
+void packSelectorRowParts(Gtk::HBox& row, const SelectorRowParts& parts, unsigned iconPadding);
+
 // One row of a pair: icon, prompt, choose and clear button, packed in this
 // order into a horizontal box.
 SelectorLine pairSelectorLine(const std::string& mask, SelectorCallback callback);

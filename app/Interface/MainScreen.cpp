@@ -1,12 +1,9 @@
 #include "Interface/MainScreen.h"
 
 #include <gtkmm/entry.h>
-#include <gtkmm/expander.h>
 #include <gtkmm/scrolledwindow.h>
 #include <gtkmm/viewport.h>
 
-#include "Actions/Convert.h"
-#include "Actions/FileActions.h"
 #include "Actions/InputFiles.h"
 #include "Actions/StartChecks.h"
 #include "Actions/SubjectRows.h"
@@ -14,10 +11,8 @@
 #include "Interface/Boundary.h"
 #include "Interface/FileSelector.h"
 #include "Interface/FileSelectorPair.h"
-#include "Interface/MergeTables.h"
 #include "Interface/MessageBox.h"
 #include "Interface/Text.h"
-#include "Tables/Script.h"
 
 namespace svx {
 
@@ -26,41 +21,17 @@ namespace {
 using OptionField = bool TableConfig::*;
 
 Gtk::Widget* optionLine(const UiConfig& ui, const LangSet& caption, OptionField field) {
-    return checkerLine(caption, false, [ui, field](bool state) {
-        uicUpdateTableConfig(ui, [field, state](const TableConfig& c) {
-            TableConfig next = c;
-            next.*field = state;
-            return next;
-        });
-    });
-}
-
-Gtk::Expander* expander(const std::string& caption, Gtk::Widget& child, bool expanded) {
-    auto* e = Gtk::manage(new Gtk::Expander(uiText(caption), false));
-    e->add(child);
-    e->set_expanded(expanded);
-    return e;
+    return checkerLine(caption, false, [ui, field](bool state) { uicSetField(ui, field, state); });
 }
 
 // Stores the entry's whole text as the subject id.
-void storeSubjectId(const UiConfig& ui, Gtk::Entry& entry) {
-    const std::string text = entry.get_text();
-    uicUpdateTableConfig(ui, [&text](const TableConfig& c) {
-        TableConfig next = c;
-        next.tc_pbd = text;
-        return next;
-    });
-}
+void storeSubjectId(const UiConfig& ui, Gtk::Entry& entry) { uicSetField(ui, &TableConfig::tc_pbd, entry.get_text()); }
 
 // The output-folder row's callback: a chosen folder is stored as it is, the
 // empty text of "X" clears it.
 std::optional<std::string> storeOutputFolder(const UiConfig& ui, const std::string& path) {
     const std::optional<std::string> folder = path.empty() ? std::nullopt : std::optional<std::string>(path);
-    uicUpdateTableConfig(ui, [&folder](const TableConfig& c) {
-        TableConfig next = c;
-        next.tc_out = folder;
-        return next;
-    });
+    uicSetField(ui, &TableConfig::tc_out, folder);
     return folder;
 }
 
@@ -111,7 +82,7 @@ void mainScreen(const SwitchScreen& switchScreen, const UiConfig& ui) {
                         true, 5);
     options->pack_start(*optionLine(ui, LangSet::TCbTitle_renameStaToCorr, &TableConfig::tc_renameStaToCorr), true,
                         true, 5);
-    content->pack_start(*expander(kSettingsCaption, *options, false), false, false, 5);
+    newSectionExpander(*content, kSettingsCaption, *options, false);
 
     // The initial text is set before the handlers are connected, so it is
     // not stored again; the handlers run after the entry has changed.
@@ -121,12 +92,12 @@ void mainScreen(const SwitchScreen& switchScreen, const UiConfig& ui) {
         withBoundary(LangSet::TTitlePbd, [ui, entry](const Glib::ustring&, int*) { storeSubjectId(ui, *entry); }), true);
     entry->signal_delete_text().connect(
         withBoundary(LangSet::TTitlePbd, [ui, entry](int, int) { storeSubjectId(ui, *entry); }), true);
-    content->pack_start(*expander(say(LangSet::TTitlePbd), *entry, true), false, false, 5);
+    newSectionExpander(*content, say(LangSet::TTitlePbd), *entry);
 
     auto* sections = Gtk::manage(new Gtk::VBox(false, 5));
     SelectorLine folderRow =
         dstFileSelectorLine(LangSet::TSavePoint, [ui](const std::string& path) { return storeOutputFolder(ui, path); });
-    content->pack_start(*expander(say(LangSet::TSavePoint), *folderRow.row, true), false, false, 5);
+    newSectionExpander(*content, say(LangSet::TSavePoint), *folderRow.row);
 
     newSectionExpander(*sections, kRequiredInputsCaption, *requiredBox);
     newSectionExpander(*sections, kOptionalInputsCaption, *optionalBox);
@@ -158,28 +129,6 @@ void startClicked(const UiConfig& ui) {
         const std::optional<LangSet> outcome = ui.uc_runAction()(config);
         messageBox(LangSet::TStartProcess, outcome ? *outcome : LangSet::TOk);
     });
-}
-
-void startSubjectScreen(const std::string& pbd, const std::vector<std::string>& scripts,
-                        const SwitchScreen& switchScreen) {
-    TableConfig initial = defaultTableConfig();
-    initial.tc_pbd = pbd;
-    initial.tc_script = scripts;
-    const UiConfig ui = uicNew(std::move(initial), [](const TableConfig& c) {
-        return convertWithTableConfig(guardExistingFiles, c);
-    });
-    mainScreen(switchScreen, ui);
-}
-
-const UiActions& mainUiActions() {
-    static const UiActions actions{
-        loadScripts,
-        startSubjectScreen,
-        [](const std::string& path) { return doPostProcess(path, guardExistingFiles); },
-        uiMergeTables,
-        [](const std::string& path) { return uiSplitNonEdaTable(path, guardExistingFiles); },
-    };
-    return actions;
 }
 
 }  // namespace svx

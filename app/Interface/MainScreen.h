@@ -2,8 +2,7 @@
 // The per-subject screen: one subject's configuration edited on one page (the
 // options, the subject id, the output folder and the input files of every
 // table pair and the EDA export), and its Start button, which checks the
-// configuration and runs the subject's conversion. Also the program's wiring
-// of the start screen: the five operations it calls.
+// configuration and runs the run action of the subject's cell.
 
 #include <string>
 #include <vector>
@@ -13,7 +12,6 @@
 #include "Actions/AutoFill.h"
 #include "Actions/UiConfig.h"
 #include "Interface/GUI.h"
-#include "Interface/SelectPatient.h"
 
 namespace svx {
 
@@ -33,15 +31,5 @@ void startClicked(const UiConfig& ui);
 std::vector<AutoFillEntry> buildInputRows(Gtk::Box& required, Gtk::Box& optional, const UiConfig& ui,
                                           const std::shared_ptr<const AutoFillCell>& autoFillCell,
                                           const std::vector<TablePair>& pairs);
-
-// Opens the per-subject screen for a subject with a configuration of its own
-// (the defaults with the subject's id and scripts), whose Start runs the
-// conversion.
-void startSubjectScreen(const std::string& pbd, const std::vector<std::string>& scripts,
-                        const SwitchScreen& switchScreen);
-
-// The start screen's five operations: read the subject list, open a
-// subject's screen, compute means, open the batch screen, split a table.
-const UiActions& mainUiActions();
 
 }  // namespace svx

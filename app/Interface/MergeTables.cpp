@@ -17,6 +17,7 @@
 #include "Interface/DropTarget.h"
 #include "Interface/MessageBox.h"
 #include "Interface/Text.h"
+#include "table/FileSystem.h"
 
 namespace svx {
 
@@ -79,13 +80,12 @@ void addTablesOfFolder(const Glib::RefPtr<Gtk::ListStore>& store, const std::str
 void mergeListedTables(const Glib::RefPtr<Gtk::ListStore>& store) {
     const std::vector<std::string> paths = listedFiles(store);
     if (paths.empty()) {
-        std::cout << "===> Empty List" << std::endl;
+        writeEmptyListNotice(std::cout);
         return;
     }
-    runFileChooser(LangSet::TDialogTitleSaveResult, Gtk::FILE_CHOOSER_ACTION_SAVE, LangSet::TSave,
-                   [&paths](const std::string& chosen) {
-                       messageBox(LangSet::TSave, saveMergedTables(paths, chosen, guardExistingFiles));
-                   });
+    chooseSaveFile([&paths](const std::string& chosen) {
+        messageBox(LangSet::TSave, saveMergedTables(paths, chosen, guardExistingFiles));
+    });
 }
 
 void uiMergeTables(const SwitchScreen& switchScreen) {
@@ -113,12 +113,10 @@ void uiMergeTables(const SwitchScreen& switchScreen) {
     onFileDropped(*view, [store](const std::string& path) { appendListedFile(store, path); });
 
     Gtk::Button* add = newButton(LangSet::TAdd, [store] {
-        runFileChooser(LangSet::TDialogTitleLoadXls(say(LangSet::TTable)), Gtk::FILE_CHOOSER_ACTION_OPEN, LangSet::TLoad,
-                       [store](const std::string& path) { appendListedFile(store, path); });
+        chooseFile(say(LangSet::TTable), [store](const std::string& path) { appendListedFile(store, path); });
     });
     Gtk::Button* addFolder = newButton(LangSet::TAddAllTables, [store] {
-        runFileChooser(LangSet::TDialogTitleLoadXls(say(LangSet::TTable)), Gtk::FILE_CHOOSER_ACTION_OPEN, LangSet::TLoad,
-                       [store](const std::string& path) { addTablesOfFolder(store, path); });
+        chooseFile(say(LangSet::TTable), [store](const std::string& path) { addTablesOfFolder(store, path); });
     });
     Gtk::Button* clear = newButton(LangSet::TRemoveAllEntries, [store] { store->clear(); });
 

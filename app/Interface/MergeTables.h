@@ -27,7 +27,7 @@ void appendListedFile(const Glib::RefPtr<Gtk::ListStore>& store, const std::stri
 void addTablesOfFolder(const Glib::RefPtr<Gtk::ListStore>& store, const std::string& chosen);
 
 // The merge button's work: asks for the output name, then merges and writes
-// (an empty list only writes "===> Empty List" to standard output).
+// (an empty list only writes the empty-list notice to standard output).
 void mergeListedTables(const Glib::RefPtr<Gtk::ListStore>& store);
 
 }  // namespace svx

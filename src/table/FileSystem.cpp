@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
 
 namespace svx {
@@ -474,6 +475,33 @@ void writeTextFile(const std::string& path, std::string_view text) {
     TextFileWriter w(path);
     w.write(text);
     w.commit();
+}
+
+}  // namespace svx
+
+// ---- looking at the file system ---------------------------------------------
+
+namespace svx {
+
+bool isExistingFile(const std::string& path) {
+    // The system would look only up to a NUL, at another file.
+    if (path.find('\0') != std::string::npos) return false;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::vector<std::string> listFolderEntries(const std::string& folder) {
+    refuseNulInPath(folder);
+    std::vector<std::string> out;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(std::filesystem::path(folder), ec);
+    if (ec) throw FileSystemError(folder, ec);
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec) throw FileSystemError(folder, ec);
+        out.push_back(it->path().filename().string());
+    }
+    if (ec) throw FileSystemError(folder, ec);
+    return out;
 }
 
 }  // namespace svx

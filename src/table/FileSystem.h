@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace svx {
 
@@ -136,5 +137,18 @@ private:
 };
 
 void writeTextFile(const std::string& path, std::string_view text);
+
+// ---- looking at the file system ---------------------------------------------
+
+// Whether an entry exists at the path and is not a folder (a symbolic link is
+// followed to what it names). Unlike the operations above it never raises: a
+// path that cannot be examined counts as absent, the empty path and a path
+// holding a NUL among them.
+bool isExistingFile(const std::string& path);
+
+// The entry names of a folder in the order the file system gives them,
+// without "." and "..". FileSystemError with the folder's path when it cannot
+// be listed.
+std::vector<std::string> listFolderEntries(const std::string& folder);
 
 }  // namespace svx

@@ -6,8 +6,11 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "table/FileSystem.h"
 
@@ -210,3 +213,51 @@ TEST_F(TextFiles, AFileLargerThanMemoryFailsWithItsName) {
     }
 }
 #endif
+
+// ---- looking at the file system ---------------------------------------------
+
+TEST(FileSystemLook, AnExistingFileIsAnyEntryButAFolder) {
+    test::TempDir tmp;
+    const std::string file = tmp.put("a.csv", "x");
+    fs::create_directory(tmp.dir() / "sub");
+    fs::create_symlink(file, tmp.dir() / "toFile");
+    fs::create_symlink(tmp.dir() / "sub", tmp.dir() / "toFolder");
+    fs::create_symlink(tmp.dir() / "gone", tmp.dir() / "dangling");
+    struct Case {
+        std::string path;
+        bool exists;
+    };
+    const std::vector<Case> cases = {
+        {file, true},
+        {"/dev/null", true},  // not a folder, so it counts
+        {tmp.path("toFile"), true},
+        {tmp.path("missing.csv"), false},
+        {tmp.path("sub"), false},
+        {tmp.dir().string(), false},
+        {tmp.path("toFolder"), false},
+        {tmp.path("dangling"), false},
+        {"", false},
+        {file + "/below", false},                        // a file used as a folder
+        {file + std::string(1, '\0') + "junk", false},  // cut at the NUL it would name a file
+    };
+    for (const auto& c : cases) EXPECT_EQ(isExistingFile(c.path), c.exists) << c.path;
+}
+
+TEST(FileSystemLook, FolderListingHoldsFilesAndFoldersButNotTheDotEntries) {
+    test::TempDir tmp;
+    tmp.put("a.xls", "x");
+    tmp.put("B.XLS", "x");
+    fs::create_directory(tmp.dir() / "f.csv");
+    auto entries = listFolderEntries(tmp.dir().string() + "/.");
+    std::sort(entries.begin(), entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"B.XLS", "a.xls", "f.csv"}));
+    EXPECT_TRUE(listFolderEntries(tmp.path("f.csv")).empty());
+    for (const std::string& bad : {tmp.path("missing"), tmp.path("a.xls")}) {
+        try {
+            listFolderEntries(bad);
+            ADD_FAILURE() << bad;
+        } catch (const FileSystemError& e) {
+            EXPECT_EQ(e.path(), bad);
+        }
+    }
+}

@@ -115,6 +115,10 @@ std::string takeFileName(const std::string& path) {
 
 std::string takeExtension(const std::string& path) { return splitPath(path).pp_extension; }
 
+std::string fileListRowText(const std::string& path) {
+    return takeFileName(path) + " (in '" + takeDirectory(path) + "')";
+}
+
 bool isValid(const std::string& path) {
     const PathParts p = splitPath(path);
     const auto& f = p.pp_folder;

@@ -63,6 +63,12 @@ std::string takeDirectory(const std::string& path);
 std::string takeFileName(const std::string& path);
 std::string takeExtension(const std::string& path);
 
+// How every file and folder row shows a path (the batch screen's list, the
+// input-file rows, the destination-folder row): the last component, " (in '",
+// the path up to and including the separator before it (as takeDirectory
+// gives it), and "')". A path without folders shows "(in '')".
+std::string fileListRowText(const std::string& path);
+
 // Whether the path is acceptable as a file name: a known root (drive, two
 // backslashes, or "/"), no "*" or "?", no empty or ".." folder after the
 // root, and a non-empty last component.

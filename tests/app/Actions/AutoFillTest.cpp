@@ -192,14 +192,4 @@ TEST(AutoFillTest, EmptyMaskAndEmptyListAndMissingPair) {
     ASSERT_EQ(s.shown.size(), 2u);
 }
 
-TEST(AutoFillTest, IsExistingFile) {
-    TempDir t;
-    touch(t, "a.xls");
-    EXPECT_TRUE(isExistingFile(t.path("a.xls")));
-    EXPECT_FALSE(isExistingFile(t.path("b.xls")));
-    EXPECT_FALSE(isExistingFile(t.dir().string()));
-    EXPECT_FALSE(isExistingFile(t.path("a.xls") + std::string(1, '\0') + "junk"));
-    EXPECT_FALSE(isExistingFile(""));
-}
-
 }  // namespace

@@ -1,27 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "Actions/BatchFiles.h"
-#include "testsupport/TempDir.h"
-#include "table/FileSystem.h"
 
 using namespace svx;
-
-TEST(BatchFilesTest, RowTextShowsNameThenFolderWithItsOwnSeparator) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"C:\\daten\\p1.xls", "p1.xls (in 'C:\\daten\\')"},
-        {"C:/daten/p1.xls", "p1.xls (in 'C:/daten/')"},  // a dropped file
-        {"/home/u/t.csv", "t.csv (in '/home/u/')"},
-        {"t.csv", "t.csv (in '')"},
-        {"/t.csv", "t.csv (in '/')"},
-        {"/home/u/.hidden", ".hidden (in '/home/u/')"},
-    };
-    for (const auto& [path, text] : cases) EXPECT_EQ(fileListRowText(path), text) << path;
-}
 
 TEST(BatchFilesTest, TableFilesOfAFolderAreJudgedByTheirLastFourCharacters) {
     const PathParts chosen = splitPath("C:\\daten\\p1.xls");
@@ -35,17 +19,6 @@ TEST(BatchFilesTest, TableFilesOfAFolderAreJudgedByTheirLastFourCharacters) {
     EXPECT_EQ(tableFilesInFolder(splitPath("/home/u/x.txt"), {"p2.CSV"}),
               std::vector<std::string>{"/home/u/p2.CSV"});
     EXPECT_TRUE(tableFilesInFolder(chosen, {}).empty());
-}
-
-TEST(BatchFilesTest, FolderListingHoldsFilesAndFoldersButNotTheDotEntries) {
-    test::TempDir tmp;
-    tmp.put("a.xls", "x");
-    tmp.put("B.XLS", "x");
-    std::filesystem::create_directory(tmp.dir() / "f.csv");
-    auto entries = listFolderEntries(tmp.dir().string() + "/.");
-    std::sort(entries.begin(), entries.end());
-    EXPECT_EQ(entries, (std::vector<std::string>{"B.XLS", "a.xls", "f.csv"}));
-    EXPECT_THROW(listFolderEntries(tmp.path("missing")), FileSystemError);
 }
 
 TEST(BatchFilesTest, ListDisplayFormEscapesLikeTheNoticeLinesNeed) {
@@ -62,6 +35,9 @@ TEST(BatchFilesTest, ListDisplayFormEscapesLikeTheNoticeLinesNeed) {
         {"\xE2\x82\xAC", "\"\\8364\""},           // euro sign, three bytes
         {"\xF0\x9F\x98\x80", "\"\\128512\""},     // four bytes
         {"\xFF" "a", "\"\\255a\""},               // no UTF-8: the byte counts as its code
+        {"\xC0\x80", "\"\\192\\128\""},            // an overlong form is no character
+        {"\xED\xA0\x80", "\"\\237\\160\\128\""},    // nor is a surrogate
+        {"\xE2\x82" "1", "\"\\226\\130\\&1\""},      // a sequence cut short: byte by byte
         {" ~", "\" ~\""},
     };
     for (const auto& [item, shown] : items) EXPECT_EQ(listDisplayForm({item}), "[" + shown + "]") << shown;

@@ -93,7 +93,7 @@ TEST(MergeTablesTest, AppendedExtensionIsGuardedAndTheChosenNameIsNot) {
     const OverwriteGuard guard = [&](const std::vector<std::string>& paths, const GuardedOperation& op) {
         asked.push_back(paths);
         for (const auto& p : paths)
-            if (doesFileExist(p) && !consent) return std::optional<LangSet>(LangSet::TCanceledByUSer);
+            if (isExistingFile(p) && !consent) return std::optional<LangSet>(LangSet::TCanceledByUSer);
         return op();
     };
     tmp.put("Ergebnis.csv", "old");

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "Actions/FileActions.h"
-#include "Actions/OverwriteGuard.h"
 #include "Tables/LoadByExt.h"
 #include "table/Data/FilePath.h"
 #include "table/FileSystem.h"
@@ -22,8 +21,9 @@ TEST(NulPathTest, PathsWithANulCharacterNameNoFile) {
     // Each of these would reach an existing file if cut at the NUL.
     const std::string csv = file + std::string(1, '\0') + "/x.csv";
     const std::string xls = dir.path("b.xls") + std::string(1, '\0') + ".xls";
-    EXPECT_FALSE(doesFileExist(csv));
-    EXPECT_FALSE(doesFileExist(xls));
+    EXPECT_FALSE(isExistingFile(csv));
+    EXPECT_FALSE(isExistingFile(xls));
+    EXPECT_THROW(listFolderEntries(dir.path("") + std::string(1, '\0') + "/x"), FileSystemError);
     EXPECT_THROW(readFileBytes(csv), FileSystemError);
     EXPECT_THROW(readTextFile(csv), FileSystemError);
     EXPECT_THROW(loadByExt(csv), FileSystemError);

@@ -36,16 +36,6 @@ struct Op {
     }
 };
 
-TEST(OverwriteGuard, ExistenceTestCountsOnlyEntriesThatAreNoFolders) {
-    test::TempDir tmp;
-    const std::string file = tmp.put("a.csv", "x");
-    EXPECT_TRUE(doesFileExist(file));
-    EXPECT_FALSE(doesFileExist(tmp.dir().string()));
-    EXPECT_FALSE(doesFileExist(tmp.path("missing.csv")));
-    EXPECT_FALSE(doesFileExist(""));
-    EXPECT_FALSE(doesFileExist(file + "/below"));  // a file used as a folder
-}
-
 TEST(OverwriteGuard, AsksOnlyForExistingFilesAndStopsAtTheFirstRefusal) {
     test::TempDir tmp;
     const std::string a = tmp.put("a.csv", "x"), b = tmp.put("b.csv", "y");

@@ -91,3 +91,21 @@ TEST(UiConfigTest, UpdateThatRaisesLeavesTheCellFull) {
                  std::runtime_error);
     EXPECT_EQ(pbdOf(ui), "VP07");
 }
+
+TEST(UiConfigTest, SettingAFieldReplacesThatFieldOnly) {
+    const UiConfig ui = uicNew(subject("VP07"), [](const TableConfig&) { return std::optional<LangSet>(); });
+    uicSetField(ui, &TableConfig::tc_out, std::string("/out"));
+    uicSetField(ui, &TableConfig::tc_setStartleToZero, true);
+    uicSetField(ui, &TableConfig::tc_pbd, std::string("VP08"));
+    TableConfig expected = subject("VP08");
+    expected.tc_out = "/out";
+    expected.tc_setStartleToZero = true;
+    EXPECT_EQ(withTableConfig(ui, [](const TableConfig& c) { return show(c); }), show(expected));
+    uicSetField(ui, &TableConfig::tc_out, std::nullopt);
+    expected.tc_out = std::nullopt;
+    EXPECT_EQ(withTableConfig(ui, [](const TableConfig& c) { return show(c); }), show(expected));
+    // The replacement itself leaves the configuration it is given as it was.
+    const TableConfig before = subject("VP07");
+    EXPECT_EQ(withFieldReplaced(before, &TableConfig::tc_eda, std::string("e.xls")).tc_eda, "e.xls");
+    EXPECT_FALSE(before.tc_eda);
+}

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 #include <gtkmm/checkbutton.h>
 #include <gtkmm/dialog.h>
+#include <gtkmm/expander.h>
 #include <gtkmm/image.h>
 #include <gtkmm/label.h>
 #include <gtkmm/window.h>
@@ -192,21 +193,33 @@ TEST_F(BaseTest, FileChooserRefusesANameThatIsNotUtf8) {
     EXPECT_EQ(dialogs.records()[1].text, "Ungültige Datei:\n" + tmp.path("M\uFFFDller.xls"));
 }
 
-// ---- destination-folder row ------------------------------------------------------------
+// ---- foldable sections ---------------------------------------------------------------
 
-TEST_F(BaseTest, DisplayRuleOfSelectorRows) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"C:\\Daten\\Ausgabe", "Ausgabe (in 'C:\\Daten\\')"},
-        {"C:\\Daten\\P01_Sta.xls", "P01_Sta.xls (in 'C:\\Daten\\')"},
-        {"C:\\Daten\\Test.alt", "Test.alt (in 'C:\\Daten\\')"},
-        {"D:\\", "D: (in '')"},
-        {"\\\\srv\\share\\out", "out (in '\\\\srv\\share\\')"},
-        {"/home/u/out", "out (in '/home/u/')"},
-        {"C:/Daten/out", "out (in 'C:/Daten/')"},
-        {"", " (in '')"},
-    };
-    for (const auto& [path, text] : cases) EXPECT_EQ(selectedFileText(path), text) << path;
+TEST_F(BaseTest, SectionsAreOpenUnlessAskedAndCaptionsPlain) {
+    auto* parent = Gtk::manage(new Gtk::VBox(false, 5));
+    Gtk::Window window;
+    window.add(*parent);
+    newSectionExpander(*parent, "Eingabe Dateien", *Gtk::manage(new Gtk::VBox(false, 5)));
+    newSectionExpander(*parent, "Optionale_Eingabe <Dateien>", *Gtk::manage(new Gtk::VBox(false, 5)));
+    test::expectTreeMatches(*parent, "input-sections");
+    auto* closed = Gtk::manage(new Gtk::Label("x"));
+    newSectionExpander(*parent, "Einstellungen", *closed, false);
+    auto* closedSection = dynamic_cast<Gtk::Expander*>(closed->get_parent());
+    ASSERT_NE(closedSection, nullptr);
+    EXPECT_FALSE(closedSection->get_expanded());
+    const std::vector<Gtk::Widget*> children = parent->get_children();
+    EXPECT_EQ(children.back(), closedSection);
+    parent->remove(*closedSection);
+    for (Gtk::Widget* w : parent->get_children()) {
+        auto* e = dynamic_cast<Gtk::Expander*>(w);
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(e->get_expanded());
+        EXPECT_FALSE(e->get_use_underline());
+        EXPECT_FALSE(e->get_use_markup());
+    }
 }
+
+// ---- destination-folder row ------------------------------------------------------------
 
 TEST_F(BaseTest, DestinationRowInItsThreeStates) {
     SelectorLine line = dstFileSelectorLine(LangSet::TSavePoint, [](const std::string& p) { return p; });

@@ -13,7 +13,7 @@
 
 #include "Drops.h"
 #include "Harness.h"
-#include "Interface/MainScreen.h"
+#include "Interface/Wiring.h"
 #include "Interface/MergeTables.h"
 #include "testsupport/TempDir.h"
 #include "table/FileSystem.h"

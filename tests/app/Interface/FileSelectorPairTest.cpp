@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Actions/OverwriteGuard.h"
+#include "table/FileSystem.h"
 #include "Drops.h"
 #include "Harness.h"
 #include "testsupport/TempDir.h"
@@ -184,7 +184,7 @@ TEST_F(FileSelectorPairTest, DroppedPathWithANulCharacterIsAnInvalidFile) {
     test::TempDir dir;
     const std::string file = dir.put("EKG1.xls", "x");
     // A screen's callback that takes files that exist.
-    auto exists = [](const std::string& p) { return doesFileExist(p) ? std::optional<std::string>(p) : std::nullopt; };
+    auto exists = [](const std::string& p) { return isExistingFile(p) ? std::optional<std::string>(p) : std::nullopt; };
     FileSelectorPair pair = fileSelectorPair("EKG", "EKG1", "EKG2", exists, exists);
     Gtk::Window window;
     window.add(*pair.box);

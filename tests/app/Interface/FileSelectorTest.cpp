@@ -1,7 +1,6 @@
 #include "Interface/FileSelector.h"
 
 #include <gtk/gtk.h>
-#include <gtkmm/expander.h>
 #include <gtkmm/window.h>
 
 #include <string>
@@ -122,22 +121,6 @@ TEST_F(FileSelectorTest, EmptyMask) {
     test::click(r.choose());
     ASSERT_EQ(dialogs.records().size(), 1u);
     EXPECT_EQ(dialogs.records()[0].title, "XLS Datei laden: ");
-}
-
-TEST_F(FileSelectorTest, SectionsAreOpenAndCaptionsPlain) {
-    auto* parent = Gtk::manage(new Gtk::VBox(false, 5));
-    Gtk::Window window;
-    window.add(*parent);
-    newSectionExpander(*parent, "Eingabe Dateien", *Gtk::manage(new Gtk::VBox(false, 5)));
-    newSectionExpander(*parent, "Optionale_Eingabe <Dateien>", *Gtk::manage(new Gtk::VBox(false, 5)));
-    test::expectTreeMatches(*parent, "input-sections");
-    for (Gtk::Widget* w : parent->get_children()) {
-        auto* e = dynamic_cast<Gtk::Expander*>(w);
-        ASSERT_NE(e, nullptr);
-        EXPECT_TRUE(e->get_expanded());
-        EXPECT_FALSE(e->get_use_underline());
-        EXPECT_FALSE(e->get_use_markup());
-    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "Harness.h"
 #include "Interface/MainScreen.h"
+#include "Interface/Wiring.h"
 #include "testsupport/TempDir.h"
 #include "table/FileSystem.h"
 

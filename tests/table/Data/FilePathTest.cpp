@@ -111,6 +111,25 @@ TEST(FilePathTest, TakeDirectoryFileNameExtension) {
     EXPECT_EQ(takeExtension("a."), ".");
 }
 
+// How every file and folder row shows a path; the folder keeps the path's
+// own separator.
+TEST(FilePathTest, RowTextShowsTheLastComponentThenItsFolder) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"C:\\Daten\\Ausgabe", "Ausgabe (in 'C:\\Daten\\')"},
+        {"C:\\Daten\\P01_Sta.xls", "P01_Sta.xls (in 'C:\\Daten\\')"},
+        {"C:\\Daten\\Test.alt", "Test.alt (in 'C:\\Daten\\')"},  // a folder name with a dot
+        {"D:\\", "D: (in '')"},
+        {"\\\\srv\\share\\out", "out (in '\\\\srv\\share\\')"},
+        {"C:/Daten/out", "out (in 'C:/Daten/')"},  // a dropped file
+        {"/home/u/t.csv", "t.csv (in '/home/u/')"},
+        {"/home/u/.hidden", ".hidden (in '/home/u/')"},
+        {"/t.csv", "t.csv (in '/')"},
+        {"t.csv", "t.csv (in '')"},
+        {"", " (in '')"},
+    };
+    for (const auto& [path, text] : cases) EXPECT_EQ(fileListRowText(path), text) << path;
+}
+
 TEST(FilePathTest, IsValid) {
     for (const char* s : {"", "/", "\\\\", "a//", "a//b.csv", "//a/b.csv", "../b.csv", "C:\\data\\..\\x.xls",
                           "1:\\data\\x.xls", "C:\\da*ta\\x.xls", "C:\\data\\x?.xls", "C:\\data\\x.xl*",
