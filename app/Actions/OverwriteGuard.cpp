@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "table/FileSystem.h"
+
 namespace svx {
 
 bool doesFileExist(const std::string& path) {
@@ -16,6 +18,9 @@ bool doesFileExist(const std::string& path) {
 
 std::optional<LangSet> guardExistingFilesWith(const AskOverwrite& ask, const std::vector<std::string>& paths,
                                               const GuardedOperation& operation) {
+    // A pipe, a device or a socket is no output to replace: refused before
+    // any question, so nothing is written.
+    for (const std::string& path : paths) refuseSpecialFile(path);
     for (const std::string& path : paths) {
         if (!doesFileExist(path)) continue;
         if (!ask(path)) return LangSet::TCanceledByUSer;
