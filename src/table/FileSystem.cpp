@@ -399,9 +399,6 @@ void TextBuffer::releaseBefore(size_t offset) {
 namespace {
 constexpr size_t kWriteChunk = 1 << 20;
 std::atomic<unsigned> tempCounter{0};
-}  // namespace
-
-namespace {
 
 // The hidden temporary name "." + name + ".tmp-<pid>-<n>" for a target of
 // that name, the name's part cut (at a character's start) so that the whole

@@ -1,16 +1,20 @@
 #pragma once
 // Runs a piece of a test as a user whom the rights of files and folders bind.
 // Root passes every such check, and the tests run as root in CI: there the
-// piece runs in a child process that has given up root for the user and group
-// 65534 (nobody) without further groups. Any other user runs it in a child of
-// its own. The piece answers a text, which comes back through a pipe; an
-// exception it raises comes back as "raised: " and its message.
+// piece runs in a child process that has given up the powers that pass them
+// (overriding the rights, searching any folder, acting as any file's owner),
+// so that root is bound by the owner's rights of its own files and folders
+// like any other user, whatever the umask made of them. Any other user runs
+// the piece in a child of its own. The piece answers a text, which comes back
+// through a pipe; an exception it raises comes back as "raised: " and its
+// message.
 //
 // NoNewEntries takes the right to create entries away from folders for as long
-// as it lives (mode 0555; root-owned folders then also bind the child).
+// as it lives (mode 0555).
 
-#include <grp.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +27,19 @@
 
 namespace svx::test {
 
+// Gives up the powers by which root passes the rights of files and folders.
+inline bool dropRootsFileRights() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0) return false;
+    for (const unsigned cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        data[cap / 32].effective &= ~(1u << (cap % 32));
+        data[cap / 32].permitted &= ~(1u << (cap % 32));
+        data[cap / 32].inheritable &= ~(1u << (cap % 32));
+    }
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
 inline std::string runUnprivileged(const std::function<std::string()>& piece) {
     int fds[2];
     if (::pipe(fds) != 0) return "no pipe";
@@ -32,8 +49,8 @@ inline std::string runUnprivileged(const std::function<std::string()>& piece) {
     if (pid == 0) {
         ::close(fds[0]);
         std::string out;
-        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)) {
-            out = "could not give up root";
+        if (::geteuid() == 0 && !dropRootsFileRights()) {
+            out = "could not give up root's rights";
         } else {
             try {
                 out = piece();
@@ -59,7 +76,7 @@ inline std::string runUnprivileged(const std::function<std::string()>& piece) {
     return out;
 }
 
-// Lets every user read and write the file.
+// Lets every user read and write the file (the owner's right is what binds).
 inline void writableByAll(const std::filesystem::path& file) { ::chmod(file.c_str(), 0666); }
 
 class NoNewEntries {
