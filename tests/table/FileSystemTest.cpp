@@ -32,6 +32,18 @@ protected:
     const fs::path& dir_ = tmp_.dir();
 };
 
+// The reason of the FileSystemError that `run` raises for the path, or what
+// happened instead.
+template <class Run>
+std::string reasonFor(const std::string& path, Run run) {
+    try {
+        run(path);
+        return "no failure";
+    } catch (const FileSystemError& e) {
+        return e.path() == path ? e.reason() : "raised for " + e.path();
+    }
+}
+
 }  // namespace
 
 TEST_F(TextFiles, ReadDecodesUtf8OrWindows1252AndTurnsCrLfIntoLf) {
@@ -161,16 +173,8 @@ TEST_F(TextFiles, PipesDevicesAndSocketsAreRefusedAndNeverOpened) {
     ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
     fs::create_symlink(path("pipe.csv"), path("link.csv"));
     for (const std::string& p : {path("pipe.csv"), std::string("/dev/null"), path("sock.csv"), path("link.csv")}) {
-        for (auto refuse : {+[](const std::string& q) { writeTextFile(q, "x\n"); },
-                            +[](const std::string& q) { refuseSpecialFile(q); }}) {
-            try {
-                refuse(p);
-                ADD_FAILURE() << p;
-            } catch (const FileSystemError& e) {
-                EXPECT_EQ(e.path(), p);
-                EXPECT_EQ(e.reason(), "not a regular file");
-            }
-        }
+        EXPECT_EQ(reasonFor(p, [](const std::string& q) { writeTextFile(q, "x\n"); }), "not a regular file");
+        EXPECT_EQ(reasonFor(p, refuseSpecialFile), "not a regular file");
     }
     ::close(sock);
     ::alarm(0);
@@ -206,15 +210,8 @@ TEST_F(TextFiles, EveryNameTheFolderTakesIsWrittenAndReplaced) {
     // One byte more cannot exist; in a folder still to be made the nearest
     // folder that exists tells the limit.
     const std::string tooLong(limit + 1, 'n');
-    for (const std::string& p : {path(tooLong), path("new/sub/" + tooLong)}) {
-        try {
-            refuseTooLongName(p);
-            ADD_FAILURE() << p;
-        } catch (const FileSystemError& e) {
-            EXPECT_EQ(e.path(), p);
-            EXPECT_EQ(e.reason(), "File name too long");
-        }
-    }
+    for (const std::string& p : {path(tooLong), path("new/sub/" + tooLong)})
+        EXPECT_EQ(reasonFor(p, refuseTooLongName), "File name too long") << p;
     EXPECT_NO_THROW(refuseTooLongName(path("new/sub/" + names[0])));
     EXPECT_THROW(writeTextFile(path(tooLong), "x"), FileSystemError);
     EXPECT_EQ(entries(), 0u);

@@ -44,6 +44,16 @@ struct ScriptedGuard {
     }
 };
 
+// The five outputs of the means and the split of the hand-made NonEDA table
+// "VP07_NonEDA_FINAL", each with the ending of its expected file.
+const std::pair<std::string, std::string> kHandMadeOutputs[] = {
+    {"Mittelwerte_Tabelle/VP07_NonEDA_FINAL_Mittelwerte.csv", ".means-table.csv"},
+    {"Mittelwerte_EineZeile/VP07_NonEDA_FINAL_Mittelwerte.csv", ".means-line.csv"},
+    {"Startle/VP07_NonEDA_FINAL_Startle.csv", ".Startle.csv"},
+    {"NonStartle/VP07_NonEDA_FINAL_NonStartle.csv", ".NonStartle.csv"},
+    {"Long/VP07_NonEDA_FINAL_Long.csv", ".Long.csv"},
+};
+
 // Runs in a folder of its own, so that relative outputs land there.
 class CurrentFolder {
 public:
@@ -94,14 +104,7 @@ TEST(FileActionsTest, HandMadeNonEdaTableGivesItsMeansAndSplitFiles) {
         EXPECT_EQ(uiSplitNonEdaTable(in, g.guard()), std::nullopt);
         EXPECT_TRUE(g.asked.empty());
         const std::string exp = kData + "/means/expected/" + form;
-        const std::pair<std::string, std::string> files[] = {
-            {"Mittelwerte_Tabelle/VP07_NonEDA_FINAL_Mittelwerte.csv", ".means-table.csv"},
-            {"Mittelwerte_EineZeile/VP07_NonEDA_FINAL_Mittelwerte.csv", ".means-line.csv"},
-            {"Startle/VP07_NonEDA_FINAL_Startle.csv", ".Startle.csv"},
-            {"NonStartle/VP07_NonEDA_FINAL_NonStartle.csv", ".NonStartle.csv"},
-            {"Long/VP07_NonEDA_FINAL_Long.csv", ".Long.csv"},
-        };
-        for (const auto& [out, expected] : files)
+        for (const auto& [out, expected] : kHandMadeOutputs)
             EXPECT_EQ(dir.bytesOf(out), readFileBytes(exp + expected)) << form << " " << out;
     }
 }
@@ -268,15 +271,8 @@ TEST(FileActionsTest, OutputsInFoldersThatTakeNoNewEntryAreWrittenInPlace) {
     TempDir dir;
     const std::string in = dir.path("VP07_NonEDA_FINAL.csv");
     fs::copy_file(kData + "/means/nonEDA.csv", in);
-    const std::pair<std::string, std::string> files[] = {
-        {"Mittelwerte_Tabelle/VP07_NonEDA_FINAL_Mittelwerte.csv", ".means-table.csv"},
-        {"Mittelwerte_EineZeile/VP07_NonEDA_FINAL_Mittelwerte.csv", ".means-line.csv"},
-        {"Startle/VP07_NonEDA_FINAL_Startle.csv", ".Startle.csv"},
-        {"NonStartle/VP07_NonEDA_FINAL_NonStartle.csv", ".NonStartle.csv"},
-        {"Long/VP07_NonEDA_FINAL_Long.csv", ".Long.csv"},
-    };
     std::vector<fs::path> folders;
-    for (const auto& [out, expected] : files) {
+    for (const auto& [out, expected] : kHandMadeOutputs) {
         folders.push_back((dir.dir() / out).parent_path());
         fs::create_directories(folders.back());
         writableByAll(dir.put(out, "old"));
@@ -290,7 +286,7 @@ TEST(FileActionsTest, OutputsInFoldersThatTakeNoNewEntryAreWrittenInPlace) {
                std::to_string(g.asked.size()) + " questions";
     });
     EXPECT_EQ(answer, "means, split after 5 questions");
-    for (const auto& [out, expected] : files) {
+    for (const auto& [out, expected] : kHandMadeOutputs) {
         EXPECT_EQ(dir.bytesOf(out), readFileBytes(kData + "/means/expected/csv" + expected)) << out;
         EXPECT_EQ(std::distance(fs::directory_iterator((dir.dir() / out).parent_path()), {}), 1) << out;
     }
