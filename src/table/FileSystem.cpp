@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace svx {
 
@@ -541,9 +542,29 @@ void TextFileWriter::commit() {
     }
     if (::rename(temp_.c_str(), target_.c_str()) != 0) {
         const int err = errno;
+        // The folder took the temporary file but keeps it from replacing
+        // the target (a folder with the sticky bit, the target another
+        // user's): the target is written in place from it instead.
+        if (err == EPERM || err == EACCES) return replaceInPlaceFrom(std::exchange(temp_, std::string()));
         ::unlink(temp_.c_str());
         throw FileSystemError(path_, systemReason(err));
     }
+}
+
+void TextFileWriter::replaceInPlaceFrom(const std::string& temp) {
+    struct Remove {
+        const std::string& path;
+        ~Remove() { ::unlink(path.c_str()); }
+    } remove{temp};
+    openInPlace();
+    InputFile written(temp);
+    for (;;) {
+        buffer_.resize(kWriteChunk);
+        buffer_.resize(written.read(buffer_.data(), kWriteChunk));
+        if (buffer_.empty()) break;
+        flush();
+    }
+    commit();
 }
 
 void writeTextFile(const std::string& path, std::string_view text) {

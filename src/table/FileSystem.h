@@ -128,9 +128,11 @@ private:
 // exists and is no regular file (a pipe, a device, a socket) is refused as
 // "not a regular file" and never opened, a folder as "Is a directory". When
 // the folder refuses the temporary file (no right to create entries there)
-// but the target exists and may be written, the target is written in place,
-// as a plain open would: then a failed write empties it instead of keeping
-// the old content. Failures raise FileSystemError with the target path.
+// or its taking the target's place (the sticky bit, the target another
+// user's) but the target exists and may be written, the target is written in
+// place, as a plain open would: then a failed write empties it instead of
+// keeping the old content. Failures raise FileSystemError with the target
+// path.
 class TextFileWriter {
 public:
     explicit TextFileWriter(std::string path);
@@ -145,6 +147,7 @@ public:
 
 private:
     void openInPlace();
+    void replaceInPlaceFrom(const std::string& temp);
     void flush();
     [[noreturn]] void failWith(int err);
     void discard() noexcept;

@@ -121,6 +121,29 @@ TEST_F(TextFiles, FailuresCarryThePath) {
     EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
 }
 
+TEST_F(TextFiles, AnotherUsersFileInAStickyFolderIsWrittenInPlace) {
+    // A folder with the sticky bit takes new entries from anyone, but lets
+    // only the owner of a file (or of the folder) put another in its place,
+    // while a file open to all may be written by anyone.
+    if (::geteuid() != 0) GTEST_SKIP() << "only root makes files of another user";
+    fs::create_directories(dir_ / "shared");
+    putBytes("shared/out.csv", "old content");
+    const std::string out = path("shared/out.csv");
+    ASSERT_EQ(::chown(out.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(path("shared").c_str(), 65534, 65534), 0);
+    ::chmod(out.c_str(), 0666);
+    ::chmod(path("shared").c_str(), 01777);
+    const std::string answer = test::runUnprivileged([&] {
+        writeTextFile(out, "new\n");
+        return readFileBytes(out);
+    });
+    EXPECT_EQ(answer, "new\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);  // the same file, not a new one in its place
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "shared"), {}), 1);
+}
+
 TEST_F(TextFiles, ReadOnlyFilesAreNotReplaced) {
     putBytes("ro.csv", "old");
     fs::permissions(path("ro.csv"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
