@@ -5,6 +5,7 @@
 #include "Tables/EDA.h"
 #include "Tables/NonEdaTable/Build.h"
 #include "Tables/NonEdaTable/Output.h"
+#include "Tables/SplitTable.h"
 #include "table/Data/FilePath.h"
 #include "table/Data/Table/CSV.h"
 
@@ -21,6 +22,10 @@ std::optional<LangSet> convertWithTableConfig(const OverwriteGuard& guard, const
     if (!subjectIdIsSafe(config.tc_pbd)) return LangSet::TError(kInvalidPbdText);
     const FinalTableNames names = finalTableNames(config.tc_pbd, *config.tc_out);
     const std::string edaFile = *config.tc_eda;
+    // A name that cannot exist there is refused before the first table is written.
+    refuseTooLongName(names.nonEda);
+    refuseTooLongName(names.eda);
+    for (const std::string& name : splittedTableNames(names.nonEda)) refuseTooLongName(name);
 
     return guard({names.nonEda, names.eda}, [&]() -> std::optional<LangSet> {
         const TableResult<NonEdaTable> nonEda = loadNonEdaTables(config);

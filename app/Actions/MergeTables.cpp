@@ -22,7 +22,12 @@ namespace {
 Either<LangSet, ArrayTable> loadArrayTable(const std::string& path) {
     Failable<Table> rows = loadByExt(path);
     if (rows.isFail()) return Left<LangSet, ArrayTable>(LangSet::TError(rows.error().message()));
-    std::optional<ArrayTable> table = atFromTable(std::move(rows).value());
+    std::optional<ArrayTable> table;
+    try {
+        table = atFromTable(std::move(rows).value());
+    } catch (const std::bad_alloc&) {
+        throw outOfMemory(path);
+    }
     if (!table) return Left<LangSet, ArrayTable>(LangSet::TError(TableError::TeStartNotFound().message()));
     return Right<LangSet, ArrayTable>(std::move(*table));
 }
@@ -224,6 +229,8 @@ Either<LangSet, ArrayTable> mergeTableFiles(const std::vector<std::string>& path
 LangSet saveMergedTables(const std::vector<std::string>& paths, const std::string& chosen,
                          const OverwriteGuard& guard) {
     const std::string out = addCsvExtension(chosen);
+    // Refused before any table is loaded, also when the chooser asked.
+    refuseSpecialFile(out);
     std::vector<std::string> asked;
     if (out != chosen) asked.push_back(out);
     const std::optional<LangSet> answer = guard(asked, [&]() -> std::optional<LangSet> {

@@ -28,7 +28,10 @@ Either<LangSet, ArrayTable> mergeTableFiles(const std::vector<std::string>& path
 // the merge (nothing written), or "Durch Nutzer abgebrochen." when the name
 // with ".csv" appended names an existing file that the user does not want
 // replaced (asked before anything is loaded; the chooser has asked about the
-// name it gave already). File-system failures raise.
+// name it gave already). File-system failures raise, among them a target
+// that is a pipe, a device or a socket ("not a regular file", before any
+// table is loaded) and a table too large for memory ("<path>: not enough
+// memory to read the file").
 LangSet saveMergedTables(const std::vector<std::string>& paths, const std::string& chosen,
                          const OverwriteGuard& guard);
 

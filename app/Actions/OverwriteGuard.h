@@ -33,7 +33,9 @@ using AskOverwrite = std::function<bool(const std::string& path)>;
 // The guard with the given question. Paths are tested one at a time, each
 // only after every earlier one has been tested and, if it existed, answered;
 // the first refusal stops at once (later paths are not tested). A path listed
-// twice is tested and asked about twice. Failures raised by the question or
+// twice is tested and asked about twice. Before any question, a listed path
+// that exists as a pipe, a device or a socket raises FileSystemError
+// ("not a regular file") and nothing runs. Failures raised by the question or
 // the operation pass through unchanged.
 std::optional<LangSet> guardExistingFilesWith(const AskOverwrite& ask, const std::vector<std::string>& paths,
                                               const GuardedOperation& operation);

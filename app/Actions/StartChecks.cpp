@@ -1,10 +1,17 @@
 #include "Actions/StartChecks.h"
 
+#include "Actions/Convert.h"
+#include "table/Data/Table/CSV.h"
+
 namespace svx {
 
 bool subjectIdIsSafe(const std::string& pbd) {
     if (pbd == "." || pbd == "..") return false;
-    return pbd.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    if (pbd.find_first_of(std::string("/\\\0", 3)) != std::string::npos) return false;
+    // The conversion's last step reads its NonEDA table back by the name's
+    // type: an id that makes the name unknown there (a "*" or a "?") would
+    // stop the conversion after its two tables are written.
+    return isTableNameValid(CSV{}, finalTableNames(pbd, "/").nonEda);
 }
 
 std::optional<std::string> checkSubjectId(const TableConfig& config) {

@@ -19,7 +19,9 @@ inline constexpr const char* kInvalidPbdText = "PBD enthält ungültige Zeichen.
 
 // The subject id names the output files inside the output folder, so it may
 // not lead out of it: no "/", no backslash, no NUL, and not "." or "..".
-// Every other text is safe, blanks and dots included.
+// Nor may it make a name that the conversion reads back unknown as a table
+// file (the path rules refuse "*" and "?"). Every other text is safe, blanks
+// and dots included.
 bool subjectIdIsSafe(const std::string& pbd);
 
 // "PBD fehlt." for an empty id, "PBD enthält ungültige Zeichen." for one

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <new>
+#include <utility>
 
 namespace svx {
 
@@ -122,6 +123,42 @@ void refuseNulInPath(const std::string& path) {
 
 namespace {
 
+const char* const kNotRegularFile = "not a regular file";
+
+// Neither a regular file nor a folder: a named pipe, a device, a socket.
+bool isSpecialFile(mode_t mode) { return !S_ISREG(mode) && !S_ISDIR(mode); }
+
+// The longest name, in bytes, that the folder's file system takes for an
+// entry; the common limit when the system does not say.
+size_t nameLimitOf(const std::string& folder) {
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<size_t>(limit) : size_t{NAME_MAX};
+}
+
+}  // namespace
+
+void refuseSpecialFile(const std::string& path) {
+    refuseNulInPath(path);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && isSpecialFile(st.st_mode)) throw FileSystemError(path, kNotRegularFile);
+}
+
+void refuseTooLongName(const std::string& path) {
+    refuseNulInPath(path);
+    // The folders that only the writing creates do not exist yet: the
+    // nearest one that does tells the limit of the file system below it.
+    std::string folder = folderOf(path);
+    struct stat st {};
+    while (::stat(folder.c_str(), &st) != 0 && errno == ENOENT) {
+        std::string parent = folderOf(folder);
+        if (parent == folder) break;
+        folder = std::move(parent);
+    }
+    if (nameOf(path).size() > nameLimitOf(folder)) throw FileSystemError(path, systemReason(ENAMETOOLONG));
+}
+
+namespace {
+
 // A regular file opened for reading, closed when it goes.
 class InputFile {
 public:
@@ -135,7 +172,7 @@ public:
         if (::fstat(fd_, &st) != 0) fail(systemReason(errno));
         if (S_ISDIR(st.st_mode)) fail(systemReason(EISDIR));
         // A device or a pipe has no end to read to, or blocks.
-        if (!S_ISREG(st.st_mode)) fail("not a regular file");
+        if (!S_ISREG(st.st_mode)) fail(kNotRegularFile);
         size_ = static_cast<std::size_t>(st.st_size);
     }
     InputFile(const InputFile&) = delete;
@@ -179,11 +216,6 @@ private:
     std::size_t size_ = 0;
 };
 
-// Memory that runs out while a file is read is a failure of that file.
-FileSystemError outOfMemory(const std::string& path) {
-    return FileSystemError(path, "not enough memory to read the file");
-}
-
 // A large buffer is filled once, front to back. Asking the kernel for all
 // its pages in one call is cheaper than taking a page fault on each first
 // touch, which dominates reading a large file. Kernels without the call
@@ -202,6 +234,10 @@ void prefault(void* p, std::size_t n) {
 }
 
 }  // namespace
+
+FileSystemError outOfMemory(const std::string& path) {
+    return FileSystemError(path, "not enough memory to read the file");
+}
 
 FileBytes readFileBlock(const std::string& path, std::size_t headSize,
                         const std::function<bool(std::string_view head)>& goOn) {
@@ -365,6 +401,22 @@ void TextBuffer::releaseBefore(size_t offset) {
 namespace {
 constexpr size_t kWriteChunk = 1 << 20;
 std::atomic<unsigned> tempCounter{0};
+
+// The hidden temporary name "." + name + ".tmp-<pid>-<n>" for a target of
+// that name, the name's part cut (at a character's start) so that the whole
+// is never longer than the folder takes: a target whose name fits is never
+// refused for its temporary file. O_EXCL keeps a cut name from meeting
+// another file.
+std::string tempNameFor(const std::string& name, unsigned n, size_t limit) {
+    const std::string suffix = ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n);
+    size_t keep = name.size();
+    if (1 + keep + suffix.size() > limit) {
+        keep = limit > 1 + suffix.size() ? limit - 1 - suffix.size() : 0;
+        while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
+    }
+    return "." + name.substr(0, keep) + suffix;
+}
+
 }  // namespace
 
 TextFileWriter::TextFileWriter(std::string path) : path_(std::move(path)), target_(path_) {
@@ -380,36 +432,56 @@ TextFileWriter::TextFileWriter(std::string path) : path_(std::move(path)), targe
     struct stat st {};
     const bool exists = ::stat(target_.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) throw FileSystemError(path_, systemReason(EISDIR));
+    // A pipe would wait for a reader that may never come; a device or a
+    // socket is no file to replace.
+    if (exists && isSpecialFile(st.st_mode)) throw FileSystemError(path_, kNotRegularFile);
     // A file that may not be written is not replaced either.
     if (exists && ::access(target_.c_str(), W_OK) != 0) throw FileSystemError(path_, systemReason(errno));
 
-    if (exists && !S_ISREG(st.st_mode)) {
-        fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        if (fd_ < 0) throw FileSystemError(path_, systemReason(errno));
-        buffer_.reserve(kWriteChunk + 2);
-        return;
-    }
     const std::string folder = folderOf(target_);
-    std::string base = ".";
-    base += nameOf(target_);
-    base += ".tmp-";
-    base += std::to_string(::getpid());
-    base += '-';
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp_ = folder + "/" + base + std::to_string(tempCounter.fetch_add(1));
+    const std::string name = nameOf(target_);
+    const size_t limit = nameLimitOf(folder);
+    int err = EEXIST;
+    for (int attempt = 0; attempt < 100 && fd_ < 0 && err == EEXIST; ++attempt) {
+        temp_ = folder + "/" + tempNameFor(name, tempCounter.fetch_add(1), limit);
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0) break;
-        if (errno != EEXIST) throw FileSystemError(path_, systemReason(errno));
+        if (fd_ < 0) err = errno;
     }
-    if (fd_ < 0) throw FileSystemError(path_, systemReason(EEXIST));
-    if (exists) (void)::fchmod(fd_, st.st_mode & 07777);
+    if (fd_ < 0) {
+        temp_.clear();
+        if (!exists || (err != EACCES && err != EPERM)) throw FileSystemError(path_, systemReason(err));
+        openInPlace();
+    } else if (exists) {
+        (void)::fchmod(fd_, st.st_mode & 07777);
+    }
     buffer_.reserve(kWriteChunk + 2);
+}
+
+void TextFileWriter::openInPlace() {
+    // The folder takes no new entry, but the file itself may be written, as a
+    // plain open would write it. What this gives up: the old content is not
+    // kept when the write fails (the file is then emptied rather than left
+    // half-written), and a process killed while writing leaves it
+    // half-written. Opened without waiting and looked at again, so that a
+    // pipe put in its place meanwhile is refused, never waited on.
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0) throw FileSystemError(path_, systemReason(errno));
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0) failWith(errno);
+    if (!S_ISREG(st.st_mode)) {
+        discard();
+        throw FileSystemError(path_, kNotRegularFile);
+    }
+    const int flags = ::fcntl(fd_, F_GETFL);
+    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) failWith(errno);
 }
 
 TextFileWriter::~TextFileWriter() { discard(); }
 
 void TextFileWriter::discard() noexcept {
     if (fd_ >= 0) {
+        // A target written in place keeps no half of the new text.
+        if (temp_.empty() && emptied_) (void)::ftruncate(fd_, 0);
         ::close(fd_);
         fd_ = -1;
         if (!temp_.empty()) ::unlink(temp_.c_str());
@@ -435,6 +507,11 @@ void TextFileWriter::write(std::string_view text) {
 }
 
 void TextFileWriter::flush() {
+    // Written in place: the old content goes only when the new one comes.
+    if (temp_.empty() && !emptied_) {
+        if (::ftruncate(fd_, 0) != 0) failWith(errno);
+        emptied_ = true;
+    }
     size_t done = 0;
     while (done < buffer_.size()) {
         const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
@@ -450,13 +527,13 @@ void TextFileWriter::flush() {
 void TextFileWriter::commit() {
     if (fd_ < 0) throw FileSystemError(path_, systemReason(EBADF));
     flush();
+    if (::fsync(fd_) != 0) failWith(errno);
     if (temp_.empty()) {
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) throw FileSystemError(path_, systemReason(errno));
         return;
     }
-    if (::fsync(fd_) != 0) failWith(errno);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
@@ -466,9 +543,29 @@ void TextFileWriter::commit() {
     }
     if (::rename(temp_.c_str(), target_.c_str()) != 0) {
         const int err = errno;
+        // The folder took the temporary file but keeps it from replacing
+        // the target (a folder with the sticky bit, the target another
+        // user's): the target is written in place from it instead.
+        if (err == EPERM || err == EACCES) return replaceInPlaceFrom(std::exchange(temp_, std::string()));
         ::unlink(temp_.c_str());
         throw FileSystemError(path_, systemReason(err));
     }
+}
+
+void TextFileWriter::replaceInPlaceFrom(const std::string& temp) {
+    struct Remove {
+        const std::string& path;
+        ~Remove() { ::unlink(path.c_str()); }
+    } remove{temp};
+    openInPlace();
+    InputFile written(temp);
+    for (;;) {
+        buffer_.resize(kWriteChunk);
+        buffer_.resize(written.read(buffer_.data(), kWriteChunk));
+        if (buffer_.empty()) break;
+        flush();
+    }
+    commit();
 }
 
 void writeTextFile(const std::string& path, std::string_view text) {

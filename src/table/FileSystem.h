@@ -34,6 +34,21 @@ private:
 // system would read such a path only up to the NUL and so name another file.
 void refuseNulInPath(const std::string& path);
 
+// Raises FileSystemError(path, "not a regular file") when an entry exists at
+// the path (a symbolic link followed) that is neither a regular file nor a
+// folder: a named pipe, a device or a socket, which no output may replace.
+// A missing entry, a folder and an entry that cannot be looked at pass.
+void refuseSpecialFile(const std::string& path);
+
+// Raises FileSystemError(path, "File name too long") when the path's last
+// component has more bytes than the file system takes in its folder (or, for
+// a folder still to be made, in the nearest one on the path that exists).
+void refuseTooLongName(const std::string& path);
+
+// The failure of a file whose content does not fit in memory:
+// "<path>: not enough memory to read the file".
+FileSystemError outOfMemory(const std::string& path);
+
 // ---- files -------------------------------------------------------------------
 // Text files are UTF-8 without a byte-order mark on disk, every line end
 // written as CR LF (the files go to and come from Windows tools).
@@ -107,11 +122,18 @@ private:
 };
 
 // Writes a text file, every LF as CR LF, the text UTF-8 as given. The text
-// goes to a temporary file in the target's folder, which replaces the target
-// only when everything is written, so a failed write never leaves a
+// goes to a hidden temporary file in the target's folder (its name never
+// longer than the folder takes for the target's own), which replaces the
+// target only when everything is written, so a failed write never leaves a
 // half-written file behind. A missing folder is not created. A target that
-// exists and is no regular file (a device, a pipe) is written to directly.
-// Failures raise FileSystemError with the target path.
+// exists and is no regular file (a pipe, a device, a socket) is refused as
+// "not a regular file" and never opened, a folder as "Is a directory". When
+// the folder refuses the temporary file (no right to create entries there)
+// or its taking the target's place (the sticky bit, the target another
+// user's) but the target exists and may be written, the target is written in
+// place, as a plain open would: then a failed write empties it instead of
+// keeping the old content. Failures raise FileSystemError with the target
+// path.
 class TextFileWriter {
 public:
     explicit TextFileWriter(std::string path);
@@ -125,14 +147,17 @@ public:
     void commit();
 
 private:
+    void openInPlace();
+    void replaceInPlaceFrom(const std::string& temp);
     void flush();
     [[noreturn]] void failWith(int err);
     void discard() noexcept;
 
     std::string path_;    // as the caller gave it
     std::string target_;  // the file that is replaced (a symbolic link followed)
-    std::string temp_;    // empty when writing straight to a device or pipe
+    std::string temp_;    // empty when the target is written in place
     int fd_ = -1;
+    bool emptied_ = false;  // in place: the old content is gone
     std::string buffer_;
 };
 

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/TempDir.h"
+#include "testsupport/Unprivileged.h"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -29,6 +33,18 @@ protected:
     test::TempDir tmp_;
     const fs::path& dir_ = tmp_.dir();
 };
+
+// The reason of the FileSystemError that `run` raises for the path, or what
+// happened instead.
+template <class Run>
+std::string reasonFor(const std::string& path, Run run) {
+    try {
+        run(path);
+        return "no failure";
+    } catch (const FileSystemError& e) {
+        return e.path() == path ? e.reason() : "raised for " + e.path();
+    }
+}
 
 }  // namespace
 
@@ -107,11 +123,39 @@ TEST_F(TextFiles, FailuresCarryThePath) {
     EXPECT_TRUE(fs::is_directory(dir_ / "folder"));
 }
 
-TEST_F(TextFiles, ReadOnlyFilesAndFoldersAreNotReplaced) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+TEST_F(TextFiles, AnotherUsersFileInAStickyFolderIsWrittenInPlace) {
+    // A folder with the sticky bit takes new entries from anyone, but lets
+    // only the owner of a file (or of the folder) put another in its place,
+    // while a file open to all may be written by anyone.
+    if (::geteuid() != 0) GTEST_SKIP() << "only root makes files of another user";
+    fs::create_directories(dir_ / "shared");
+    putBytes("shared/out.csv", "old content");
+    const std::string out = path("shared/out.csv");
+    ASSERT_EQ(::chown(out.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(path("shared").c_str(), 65534, 65534), 0);
+    ::chmod(out.c_str(), 0666);
+    ::chmod(path("shared").c_str(), 01777);
+    const std::string answer = test::runUnprivileged([&] {
+        writeTextFile(out, "new\n");
+        return readFileBytes(out);
+    });
+    EXPECT_EQ(answer, "new\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);  // the same file, not a new one in its place
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "shared"), {}), 1);
+}
+
+TEST_F(TextFiles, ReadOnlyFilesAreNotReplaced) {
     putBytes("ro.csv", "old");
-    fs::permissions(path("ro.csv"), fs::perms::owner_read, fs::perm_options::replace);
-    EXPECT_THROW(writeTextFile(path("ro.csv"), "new"), FileSystemError);
+    fs::permissions(path("ro.csv"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
+    const std::string p = path("ro.csv");
+    EXPECT_EQ(test::runUnprivileged([&] {
+                  writeTextFile(p, "new");
+                  return std::string("written");
+              }),
+              "raised: " + p + ": Permission denied");
     EXPECT_EQ(bytesOf("ro.csv"), "old");
 }
 
@@ -141,11 +185,101 @@ TEST_F(TextFiles, TextBuffersHoldTheTextAsReadTextFileReadsIt) {
     EXPECT_THROW(TextBuffer::read(dir_.string()), FileSystemError);
 }
 
-TEST_F(TextFiles, DevicesAreWrittenToNotReplaced) {
-    writeTextFile("/dev/null", "x\n");
-    struct stat st {};
-    ASSERT_EQ(::stat("/dev/null", &st), 0);
-    EXPECT_TRUE(S_ISCHR(st.st_mode));
+TEST_F(TextFiles, PipesDevicesAndSocketsAreRefusedAndNeverOpened) {
+    // Opening a pipe without a reader for writing would wait for ever: should
+    // that ever happen, the alarm ends the test instead.
+    ::alarm(30);
+    ASSERT_EQ(::mkfifo(path("pipe.csv").c_str(), 0600), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(path("sock.csv").size(), sizeof addr.sun_path);
+    std::strcpy(addr.sun_path, path("sock.csv").c_str());
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+    fs::create_symlink(path("pipe.csv"), path("link.csv"));
+    for (const std::string& p : {path("pipe.csv"), std::string("/dev/null"), path("sock.csv"), path("link.csv")}) {
+        EXPECT_EQ(reasonFor(p, [](const std::string& q) { writeTextFile(q, "x\n"); }), "not a regular file");
+        EXPECT_EQ(reasonFor(p, refuseSpecialFile), "not a regular file");
+    }
+    ::close(sock);
+    ::alarm(0);
+    EXPECT_EQ(entries(), 3u);  // nothing written beside them
+    EXPECT_TRUE(fs::is_fifo(path("pipe.csv")));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    // A regular file, a link to one, a folder and a missing entry pass the check.
+    putBytes("real.csv", "x");
+    fs::create_symlink(path("real.csv"), path("to-real.csv"));
+    for (const std::string& p : {path("real.csv"), path("to-real.csv"), dir_.string(), path("missing.csv")})
+        EXPECT_NO_THROW(refuseSpecialFile(p)) << p;
+}
+
+TEST_F(TextFiles, EveryNameTheFolderTakesIsWrittenAndReplaced) {
+    // The temporary file's name is cut to fit, so a target whose own name
+    // fits is never refused for it, also where the cut falls inside a
+    // character of several bytes.
+    const auto limit = static_cast<size_t>(::pathconf(dir_.c_str(), _PC_NAME_MAX));
+    std::string umlauts;
+    while (umlauts.size() + 2 < limit) umlauts += "\xC3\xA4";
+    const std::vector<std::string> names = {std::string(limit, 'n'), std::string(limit - 4, 'a') + ".csv",
+                                            umlauts + std::string(limit - umlauts.size(), 'x'),
+                                            std::string(limit - umlauts.size(), 'x') + umlauts};
+    for (const auto& name : names) {
+        ASSERT_EQ(name.size(), limit);
+        EXPECT_NO_THROW(refuseTooLongName(path(name)));
+        writeTextFile(path(name), "first\n");
+        writeTextFile(path(name), "second\n");
+        EXPECT_EQ(bytesOf(name), "second\r\n");
+        EXPECT_EQ(entries(), 1u);
+        fs::remove(path(name));
+    }
+    // One byte more cannot exist; in a folder still to be made the nearest
+    // folder that exists tells the limit.
+    const std::string tooLong(limit + 1, 'n');
+    for (const std::string& p : {path(tooLong), path("new/sub/" + tooLong)})
+        EXPECT_EQ(reasonFor(p, refuseTooLongName), "File name too long") << p;
+    EXPECT_NO_THROW(refuseTooLongName(path("new/sub/" + names[0])));
+    EXPECT_THROW(writeTextFile(path(tooLong), "x"), FileSystemError);
+    EXPECT_EQ(entries(), 0u);
+}
+
+TEST_F(TextFiles, AWritableFileInAFolderThatTakesNoNewEntryIsWrittenInPlace) {
+    fs::create_directories(dir_ / "locked");
+    putBytes("locked/out.csv", std::string(5000, 'o'));
+    putBytes("locked/ro.csv", "old");
+    test::writableByAll(path("locked/out.csv"));
+    ::chmod(path("locked/ro.csv").c_str(), 0444);
+    const std::string out = path("locked/out.csv");
+    test::NoNewEntries locked({dir_ / "locked"});
+    const std::string answer = test::runUnprivileged([&] {
+        std::string seen;
+        writeTextFile(out, "new\n");
+        seen += readFileBytes(out) + "|";
+        {
+            TextFileWriter w(out);
+            w.write("nothing reaches the file before the first chunk");
+        }
+        seen += readFileBytes(out) + "|";
+        {
+            TextFileWriter w(out);
+            w.write(std::string(3 << 20, 'n'));  // more than a chunk is written, then given up
+        }
+        seen += std::to_string(readFileBytes(out).size()) + "|";
+        writeTextFile(out, "again\n");
+        seen += readFileBytes(out);
+        for (const std::string& p : {path("locked/new.csv"), path("locked/ro.csv")}) {
+            try {
+                writeTextFile(p, "x");
+            } catch (const FileSystemError& e) {
+                seen += "|" + e.reason();
+            }
+        }
+        return seen;
+    });
+    // Given up after a chunk: emptied, not left half-written.
+    EXPECT_EQ(answer, "new\r\n|new\r\n|0|again\r\n|Permission denied|Permission denied");
+    EXPECT_EQ(bytesOf("locked/ro.csv"), "old");
+    EXPECT_EQ(fs::status(out).permissions(), static_cast<fs::perms>(0666));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "locked"), {}), 2);
 }
 
 TEST_F(TextFiles, OnlyRegularFilesAreRead) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <deque>
@@ -8,6 +10,7 @@
 
 #include "Actions/Convert.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/Unprivileged.h"
 #include "Tables/Script.h"
 #include "table/FileSystem.h"
 
@@ -26,16 +29,17 @@ std::vector<std::string> scriptsOfVP07() {
     return {};
 }
 
-// VP07 with its four pairs and its EDA export, writing into `out`.
-TableConfig vp07(const std::string& out, bool options = false) {
+// VP07 with its four pairs and its EDA export (from the folder `in`),
+// writing into `out`.
+TableConfig vp07(const std::string& out, bool options = false, const std::string& in = kSubjects + "VP07") {
     TableConfig c = defaultTableConfig();
     c.tc_pbd = "VP07";
     for (TablePair& p : c.tc_table_pairs) {
         if (p.tp_name != "Sta" && p.tp_name != "EKG" && p.tp_name != "Zyg" && p.tp_name != "Scl") continue;
-        p.tp_file1 = kSubjects + "VP07/VP07_" + p.tp_fileMask1 + ".xls";
-        p.tp_file2 = kSubjects + "VP07/VP07_" + p.tp_fileMask2 + ".xls";
+        p.tp_file1 = in + "/VP07_" + p.tp_fileMask1 + ".xls";
+        p.tp_file2 = in + "/VP07_" + p.tp_fileMask2 + ".xls";
     }
-    c.tc_eda = kSubjects + "VP07/VP07_EDA.xls";
+    c.tc_eda = in + "/VP07_EDA.xls";
     c.tc_out = out;
     c.tc_script = scriptsOfVP07();
     c.tc_addPhase3OnPase4AndStimulus8 = c.tc_setStartleToZero = c.tc_renameStaToCorr = options;
@@ -121,7 +125,9 @@ TEST(ConvertTest, MissingFolderOrExportStopsBeforeAnyQuestion) {
     EXPECT_EQ(say(*convertWithTableConfig(q.guard(), c)), "Eingamedatei wurde nicht angegeben.");
     c.tc_out.reset();
     EXPECT_EQ(say(*convertWithTableConfig(q.guard(), c)), "Ausgabedatei wurde nicht angegeben.");
-    for (const std::string& id : {std::string("../VP07"), std::string("a\\b"), std::string(".."), std::string("a\0b", 3)}) {
+    // "*" and "?" would make the split refuse the NonEDA table after both tables are written.
+    for (const std::string& id : {std::string("../VP07"), std::string("a\\b"), std::string(".."), std::string("a\0b", 3),
+                                  std::string("VP*07"), std::string("VP?07")}) {
         TableConfig bad = vp07(tmp.path("sub"));
         bad.tc_pbd = id;
         EXPECT_EQ(say(*convertWithTableConfig(q.guard(), bad)), "Fehler: PBD enthält ungültige Zeichen.");
@@ -233,4 +239,97 @@ TEST(ConvertTest, FailuresLeaveExactlyTheTablesWrittenBeforeThem) {
         EXPECT_THROW(convertWithTableConfig(q.guard(), vp07(tmp.path("gone"))), FileSystemError);
         EXPECT_TRUE(filesBelow(tmp.dir()).empty());
     }
+}
+
+TEST(ConvertTest, AnOutputThatIsNoRegularFileIsRefusedAndNeverWaitedOn) {
+    // A pipe opened for writing waits for a reader: the alarm ends the test
+    // should that ever happen.
+    ::alarm(120);
+    for (const std::string& taken : {std::string("VP07_NonEDA_FINAL.csv"), std::string("VP07_EDA_FINAL.csv"), splitFile("NonStartle")}) {
+        test::TempDir tmp;
+        std::filesystem::create_directories(std::filesystem::path(tmp.path(taken)).parent_path());
+        ASSERT_EQ(::mkfifo(tmp.path(taken).c_str(), 0600), 0);
+        Questions q;
+        try {
+            convertWithTableConfig(q.guard(), vp07(tmp.dir().string()));
+            ADD_FAILURE() << taken;
+        } catch (const FileSystemError& e) {
+            EXPECT_EQ(std::string(e.what()), tmp.path(taken) + ": not a regular file");
+        }
+        EXPECT_TRUE(q.asked.empty()) << taken;
+        // A final table in the way stops the conversion before it writes
+        // anything; a split table stops the split before it writes anything.
+        const std::vector<std::string> written =
+            taken == splitFile("NonStartle") ? std::vector<std::string>{"VP07_EDA_FINAL.csv", "VP07_NonEDA_FINAL.csv"}
+                                             : std::vector<std::string>{};
+        EXPECT_EQ(filesBelow(tmp.dir()), written) << taken;
+        EXPECT_TRUE(std::filesystem::is_fifo(tmp.path(taken)));
+    }
+    ::alarm(0);
+}
+
+TEST(ConvertTest, AnIdWhoseNamesFitIsWrittenWholeAndALongerOneIsRefusedFirst) {
+    test::TempDir tmp;
+    const auto limit = static_cast<size_t>(::pathconf(tmp.dir().c_str(), _PC_NAME_MAX));
+    // The longest name is "<id>_NonEDA_FINAL_NonStartle.csv", 28 bytes besides the id.
+    std::string id;
+    while (id.size() + 2 + 28 <= limit) id += "\xC3\xA4";
+    id.append(limit - 28 - id.size(), 'x');
+    TableConfig c = vp07(tmp.path("out"));
+    std::filesystem::create_directories(tmp.path("out"));
+    c.tc_pbd = id;
+    Questions q;
+    EXPECT_EQ(convertWithTableConfig(q.guard(), c), std::nullopt);
+    std::vector<std::string> five = {id + "_EDA_FINAL.csv", id + "_NonEDA_FINAL.csv"};
+    for (const auto& w : kSplitWords) five.push_back(w + "/" + id + "_NonEDA_FINAL_" + w + ".csv");
+    std::sort(five.begin(), five.end());
+    EXPECT_EQ(filesBelow(tmp.path("out")), five);
+    // The tables are VP07's, the id in place of "VP07".
+    std::string expected = readFileBytes(kSubjects + "expected/VP07_NonEDA_off.csv");
+    for (size_t at = 0; (at = expected.find("\nVP07;", at)) != std::string::npos; at += id.size())
+        expected.replace(at + 1, 4, id);
+    EXPECT_EQ(tmp.bytesOf("out/" + id + "_NonEDA_FINAL.csv"), expected);
+
+    // One byte more and the NonStartle table's name cannot exist: refused
+    // before any question or table.
+    test::TempDir other;
+    c.tc_out = other.dir().string();
+    c.tc_pbd = id + "x";
+    const std::string name = other.path("NonStartle/" + id + "x_NonEDA_FINAL_NonStartle.csv");
+    try {
+        convertWithTableConfig(q.guard(), c);
+        ADD_FAILURE();
+    } catch (const FileSystemError& e) {
+        EXPECT_EQ(std::string(e.what()), name + ": File name too long");
+    }
+    EXPECT_TRUE(q.asked.empty());
+    EXPECT_TRUE(filesBelow(other.dir()).empty());
+}
+
+TEST(ConvertTest, OutputsInFoldersThatTakeNoNewEntryAreWrittenInPlace) {
+    // Run as a user who may write the five existing tables but may create
+    // nothing in their folders: each is written in place.
+    test::TempDir tmp;
+    std::filesystem::copy(kSubjects + "VP07", tmp.path("in"));
+    const TableConfig c = vp07(tmp.path("out"), false, tmp.path("in"));
+    std::vector<std::filesystem::path> folders = {tmp.path("out")};
+    for (const auto& w : kSplitWords) folders.push_back(tmp.path("out/" + w));
+    for (const auto& f : folders) std::filesystem::create_directories(f);
+    for (const auto& name : allFive()) {
+        tmp.put("out/" + name, "old");
+        test::writableByAll(tmp.path("out/" + name));
+    }
+    test::NoNewEntries locked(folders);
+    const std::string answer = test::runUnprivileged([&] {
+        Questions q;
+        q.answers = {true, true, true, true, true};
+        const auto r = convertWithTableConfig(q.guard(), c);
+        return (r ? say(*r) : std::string("done")) + " after " + std::to_string(q.asked.size()) + " questions";
+    });
+    EXPECT_EQ(answer, "done after 5 questions");
+    EXPECT_EQ(filesBelow(tmp.path("out")), allFive());
+    EXPECT_EQ(tmp.bytesOf("out/VP07_NonEDA_FINAL.csv"), readFileBytes(kSubjects + "expected/VP07_NonEDA_off.csv"));
+    EXPECT_EQ(tmp.bytesOf("out/VP07_EDA_FINAL.csv"), readFileBytes(kExpected + "off/VP07_EDA_FINAL.csv"));
+    for (const auto& w : kSplitWords)
+        EXPECT_EQ(tmp.bytesOf("out/" + splitFile(w)), readFileBytes(kExpected + "off/" + splitFile(w))) << w;
 }

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <deque>
 #include <filesystem>
@@ -8,6 +10,7 @@
 #include "Actions/FileActions.h"
 #include "table/FileSystem.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/Unprivileged.h"
 
 using namespace svx;
 using namespace svx::test;
@@ -39,6 +42,16 @@ struct ScriptedGuard {
             });
         };
     }
+};
+
+// The five outputs of the means and the split of the hand-made NonEDA table
+// "VP07_NonEDA_FINAL", each with the ending of its expected file.
+const std::pair<std::string, std::string> kHandMadeOutputs[] = {
+    {"Mittelwerte_Tabelle/VP07_NonEDA_FINAL_Mittelwerte.csv", ".means-table.csv"},
+    {"Mittelwerte_EineZeile/VP07_NonEDA_FINAL_Mittelwerte.csv", ".means-line.csv"},
+    {"Startle/VP07_NonEDA_FINAL_Startle.csv", ".Startle.csv"},
+    {"NonStartle/VP07_NonEDA_FINAL_NonStartle.csv", ".NonStartle.csv"},
+    {"Long/VP07_NonEDA_FINAL_Long.csv", ".Long.csv"},
 };
 
 // Runs in a folder of its own, so that relative outputs land there.
@@ -91,14 +104,7 @@ TEST(FileActionsTest, HandMadeNonEdaTableGivesItsMeansAndSplitFiles) {
         EXPECT_EQ(uiSplitNonEdaTable(in, g.guard()), std::nullopt);
         EXPECT_TRUE(g.asked.empty());
         const std::string exp = kData + "/means/expected/" + form;
-        const std::pair<std::string, std::string> files[] = {
-            {"Mittelwerte_Tabelle/VP07_NonEDA_FINAL_Mittelwerte.csv", ".means-table.csv"},
-            {"Mittelwerte_EineZeile/VP07_NonEDA_FINAL_Mittelwerte.csv", ".means-line.csv"},
-            {"Startle/VP07_NonEDA_FINAL_Startle.csv", ".Startle.csv"},
-            {"NonStartle/VP07_NonEDA_FINAL_NonStartle.csv", ".NonStartle.csv"},
-            {"Long/VP07_NonEDA_FINAL_Long.csv", ".Long.csv"},
-        };
-        for (const auto& [out, expected] : files)
+        for (const auto& [out, expected] : kHandMadeOutputs)
             EXPECT_EQ(dir.bytesOf(out), readFileBytes(exp + expected)) << form << " " << out;
     }
 }
@@ -230,4 +236,58 @@ TEST(FileActionsTest, FileSystemFailuresRaise) {
     const std::string in = dir.put("sub/t.csv", "Startle;Phase;Block;Skripttyp\n");
     dir.put("sub/Mittelwerte_EineZeile", "a file in the way");
     EXPECT_THROW(doPostProcess(in, g.guard()), FileSystemError);
+}
+
+TEST(FileActionsTest, AnOutputThatIsNoRegularFileIsRefusedBeforeAnyQuestionOrFile) {
+    ::alarm(60);  // a pipe opened for writing would wait for ever
+    for (const std::string& taken : {std::string("Mittelwerte_EineZeile/t_Mittelwerte.csv"), std::string("Long/t_Long.csv")}) {
+        TempDir dir;
+        const std::string in = dir.put("t.csv", "Startle;Phase;Block;Skripttyp;IsLong\n8;1;1;A;1\n");
+        // The other output exists, so a question would be asked about it.
+        fs::create_directories(dir.dir() / "Mittelwerte_Tabelle");
+        dir.put("Mittelwerte_Tabelle/t_Mittelwerte.csv", "old\n");
+        fs::create_directories((dir.dir() / taken).parent_path());
+        ASSERT_EQ(::mkfifo(dir.path(taken).c_str(), 0600), 0);
+        ScriptedGuard g;
+        const bool means = taken.rfind("Mittelwerte", 0) == 0;
+        try {
+            means ? doPostProcess(in, g.guard()) : uiSplitNonEdaTable(in, g.guard());
+            ADD_FAILURE() << taken;
+        } catch (const FileSystemError& e) {
+            EXPECT_EQ(std::string(e.what()), dir.path(taken) + ": not a regular file");
+        }
+        EXPECT_TRUE(g.asked.empty()) << taken;
+        EXPECT_EQ(g.actionRuns, 0) << taken;
+        EXPECT_EQ(dir.bytesOf("Mittelwerte_Tabelle/t_Mittelwerte.csv"), "old\n");
+        EXPECT_FALSE(fs::exists(dir.dir() / "Startle"));
+        EXPECT_TRUE(fs::is_fifo(dir.path(taken)));
+    }
+    ::alarm(0);
+}
+
+TEST(FileActionsTest, OutputsInFoldersThatTakeNoNewEntryAreWrittenInPlace) {
+    // Run as a user who may write the existing outputs but may create nothing
+    // in their folders: the means and the split write each in place.
+    TempDir dir;
+    const std::string in = dir.path("VP07_NonEDA_FINAL.csv");
+    fs::copy_file(kData + "/means/nonEDA.csv", in);
+    std::vector<fs::path> folders;
+    for (const auto& [out, expected] : kHandMadeOutputs) {
+        folders.push_back((dir.dir() / out).parent_path());
+        fs::create_directories(folders.back());
+        writableByAll(dir.put(out, "old"));
+    }
+    NoNewEntries locked(folders);
+    const std::string answer = runUnprivileged([&] {
+        ScriptedGuard g;
+        const auto means = doPostProcess(in, g.guard());
+        const auto split = uiSplitNonEdaTable(in, g.guard());
+        return (means ? say(*means) : "means") + ", " + (split ? say(*split) : "split") + " after " +
+               std::to_string(g.asked.size()) + " questions";
+    });
+    EXPECT_EQ(answer, "means, split after 5 questions");
+    for (const auto& [out, expected] : kHandMadeOutputs) {
+        EXPECT_EQ(dir.bytesOf(out), readFileBytes(kData + "/means/expected/csv" + expected)) << out;
+        EXPECT_EQ(std::distance(fs::directory_iterator((dir.dir() / out).parent_path()), {}), 1) << out;
+    }
 }

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
 
 #include "Actions/MergeTables.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/Unprivileged.h"
 #include "table/Data/Table/CSV.h"
 #include "table/FileSystem.h"
 
@@ -147,4 +152,46 @@ TEST(MergeTablesTest, ManyTablesGiveWhatMergingThemOneAfterAnotherGives) {
         EXPECT_EQ(atToTable(std::get<1>(merged)), atToTable(sequential)) << k.seed;
         EXPECT_EQ(std::get<1>(merged).at_nRows, sequential.at_nRows) << k.seed;
     }
+}
+
+TEST(MergeTablesTest, ATargetThatIsNoRegularFileIsRefusedBeforeAnyTableIsRead) {
+    ::alarm(60);  // a pipe opened for writing would wait for ever
+    test::TempDir tmp;
+    const std::string unread = tmp.path("never-read.csv");  // would raise if it were read
+    ASSERT_EQ(::mkfifo(tmp.path("out.csv").c_str(), 0600), 0);
+    int questions = 0;
+    const OverwriteGuard guard = [&](const std::vector<std::string>& paths, const GuardedOperation& op) {
+        return guardExistingFilesWith([&](const std::string&) { return ++questions > 0; }, paths, op);
+    };
+    // The chosen name as it is (the chooser asked) and with ".csv" appended.
+    for (const std::string& chosen : {tmp.path("out.csv"), tmp.path("out")}) {
+        try {
+            saveMergedTables({unread}, chosen, guard);
+            ADD_FAILURE() << chosen;
+        } catch (const FileSystemError& e) {
+            EXPECT_EQ(std::string(e.what()), tmp.path("out.csv") + ": not a regular file");
+        }
+    }
+    ::alarm(0);
+    EXPECT_EQ(questions, 0);
+    EXPECT_TRUE(std::filesystem::is_fifo(tmp.path("out.csv")));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.dir()), {}), 1);
+}
+
+TEST(MergeTablesTest, ATargetInAFolderThatTakesNoNewEntryIsWrittenInPlace) {
+    // Run as a user who may write the existing target but may create nothing
+    // in its folder.
+    test::TempDir tmp;
+    const std::string a = tmp.put("a.csv", "A;B\n1;2\n"), b = tmp.put("b.csv", "B;C\n3;4\n");
+    std::filesystem::create_directories(tmp.path("locked"));
+    test::writableByAll(tmp.put("locked/out.csv", std::string(100, 'o')));
+    test::NoNewEntries locked({tmp.path("locked")});
+    const std::string answer = test::runUnprivileged([&] {
+        return say(saveMergedTables({a, b}, tmp.path("locked/out"), [](const auto& paths, const auto& op) {
+            return guardExistingFilesWith([](const std::string&) { return true; }, paths, op);
+        }));
+    });
+    EXPECT_EQ(answer, "OK");
+    EXPECT_EQ(tmp.bytesOf("locked/out.csv"), "A;B;C\r\n1;2;\r\n;3;4\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.path("locked")), {}), 1);
 }

@@ -1,6 +1,7 @@
 #include "Actions/OverwriteGuard.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "testsupport/TempDir.h"
+#include "table/FileSystem.h"
 
 namespace svx {
 namespace {
@@ -65,6 +67,24 @@ TEST(OverwriteGuard, AsksOnlyForExistingFilesAndStopsAtTheFirstRefusal) {
         ASSERT_TRUE(r.has_value()) << c.name;
         // The operation's own result comes back unchanged; a refusal gives the cancel message.
         EXPECT_EQ(say(*r), c.runs ? "Fehler: eigenes" : "Durch Nutzer abgebrochen.") << c.name;
+    }
+}
+
+TEST(OverwriteGuard, APipeOrDeviceAmongThePathsIsRefusedBeforeAnyQuestion) {
+    test::TempDir tmp;
+    const std::string a = tmp.put("a.csv", "x"), pipe = tmp.path("pipe.csv");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& special : {pipe, std::string("/dev/null")}) {
+        Asker ask{{true, true}, {}};
+        Op op;
+        try {
+            guardExistingFilesWith(ask.fn(), {a, special}, op.fn());
+            ADD_FAILURE() << special;
+        } catch (const FileSystemError& e) {
+            EXPECT_EQ(std::string(e.what()), special + ": not a regular file");
+        }
+        EXPECT_TRUE(ask.asked.empty()) << special;
+        EXPECT_EQ(op.runs, 0) << special;
     }
 }
 

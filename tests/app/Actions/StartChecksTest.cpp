@@ -27,7 +27,9 @@ TEST(StartChecksTest, SubjectIdComesFirstThenTheOutputFolder) {
 }
 
 TEST(StartChecksTest, SubjectIdThatCouldLeaveTheOutputFolderIsRefused) {
-    for (const std::string& id : std::vector<std::string>{"a/b", "a\\b", "/", "\\", ".", "..", std::string("VP\0x", 4)}) {
+    // "*" and "?" make the NonEDA table's name one that is not read back as a table.
+    for (const std::string& id :
+         std::vector<std::string>{"a/b", "a\\b", "/", "\\", ".", "..", std::string("VP\0x", 4), "VP*07", "VP?07", "*", "?"}) {
         EXPECT_EQ(checkSubjectId(configured(id, "/out")), std::string(kInvalidPbdText)) << id;
         EXPECT_EQ(startChecks(configured(id, std::nullopt)), std::string(kInvalidPbdText)) << id;
     }

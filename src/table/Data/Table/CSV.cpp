@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <new>
 
 #include "table/Data/NumberText.h"
 #include "table/FileSystem.h"
@@ -342,7 +343,11 @@ std::string tableExtension(CSV) { return csvExtension; }
 
 Failable<Table> readTable(CSV, const std::string& path) {
     TextBuffer text = TextBuffer::read(path);
-    return OK(CsvAssembler(text.text(), &text).run());
+    try {
+        return OK(CsvAssembler(text.text(), &text).run());
+    } catch (const std::bad_alloc&) {
+        throw outOfMemory(path);
+    }
 }
 
 // ---- writing -----------------------------------------------------------------------------

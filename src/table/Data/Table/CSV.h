@@ -78,7 +78,8 @@ Table parseCsvText(std::string_view text);
 std::string tableExtension(CSV);
 // Reads the file as text (UTF-8, else Windows-1252; CR LF as LF) and yields
 // every line as a row; never a failure value. FileSystemError when the file
-// cannot be read (missing, a folder, no access).
+// cannot be read (missing, a folder, no access) or its table does not fit in
+// memory ("not enough memory to read the file").
 Failable<Table> readTable(CSV, const std::string& path);
 
 // ---- writing ---------------------------------------------------------------------
