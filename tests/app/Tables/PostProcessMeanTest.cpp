@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "testsupport/TempDir.h"
 #include "testsupport/CellBuilders.h"
 #include "table/FileSystem.h"
+#include "table/Tools.h"
 
 using namespace svx;
 using namespace svx::test;
@@ -320,15 +322,17 @@ TEST(PostProcessMeanTest, KeysAndColumnsOfTheEkgExample) {
 
 // The means taken step by step, one catalogue entry at a time: the selected
 // rows of the array table given to the row functions, their values folded
-// by collectMeans, the keys the distinct ones of rowToMeanKey, sorted.
+// by collectMeans; the keys those of rowToMeanKey, each once, sorted.
 MeansResult meansStepByStep(const Table& table) {
     const ArrayTable at = *atFromTable(table);
     MeansResult r;
     const auto keyRows = atGetCols(at, *atColIndices(at, meanKeyColumns));
-    for (const TableRow& row : *keyRows)
-        if (auto k = rowToMeanKey(row); k && std::find(r.keys.begin(), r.keys.end(), k->first) == r.keys.end())
-            r.keys.push_back(k->first);
-    std::sort(r.keys.begin(), r.keys.end());
+    std::vector<std::optional<MeanKey>> rowKeys;
+    for (const TableRow& row : *keyRows) {
+        const auto k = rowToMeanKey(row);
+        rowKeys.push_back(k ? std::optional<MeanKey>(k->first) : std::nullopt);
+    }
+    r.keys = qSortBy([](const MeanKey& k) { return k; }, setify(justToList(rowKeys)));
     for (const MeanColumn& mc : meanColumns()) {
         std::vector<std::string> names = meanKeyColumns;
         names.insert(names.end(), mc.mc_inputs.begin(), mc.mc_inputs.end());
