@@ -1,11 +1,12 @@
 // The means of a NonEDA table read from CSV (loadByExt, the means of every
 // catalogue column the table carries, both output files) against only
-// reading the same table, at 10,000 and 100,000 rows. The table has the key
-// columns, a subject column and the input columns of the whole catalogue
-// (64 measure columns), lab-style numbers with a decimal comma, a tenth of
-// the cells blank and some zeros; 4 startle codes x 4 phases x 2 scripts x
-// 3 blocks give 96 keys. The files are made in a temporary folder when the
-// benchmark starts and removed at its end.
+// reading the same table, and the computation alone on a loaded table, at
+// 10,000 and 100,000 rows. The table has the key columns, a subject column
+// and the input columns of the whole catalogue (64 measure columns),
+// lab-style numbers with a decimal comma, a tenth of the cells blank and
+// some zeros; 4 startle codes x 4 phases x 2 scripts x 3 blocks give 96
+// keys. The files are made in a temporary folder when the benchmark starts
+// and removed at its end.
 //
 //   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSVX_BENCH=ON
 //   cmake --build build-bench --target bench_means && build-bench/bench/bench_means
@@ -92,8 +93,23 @@ void BM_Means(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The computation alone, on a table loaded once.
+void BM_ComputeMeans(benchmark::State& state) {
+    const auto table = svx::loadByExt(inputPath(state.range(0)));
+    if (table.isFail()) {
+        state.SkipWithError(table.error().message().c_str());
+        return;
+    }
+    for (auto _ : state) {
+        auto r = svx::computeMeans(table.value());
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(BM_ReadOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Means)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ComputeMeans)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace
 

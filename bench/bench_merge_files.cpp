@@ -1,14 +1,16 @@
 // Merging many CSV tables against only reading them. A driver timed from
-// outside with farm-bench:
+// outside (for example with /usr/bin/time -v, run by run):
 //   bench_merge_files gen DIR N     writes N tables of 200 rows x 30 columns
 //                                   whose headings are drawn from 40 names
 //   bench_merge_files read DIR N    loads the N tables
-//   bench_merge_files merge DIR N   loads and merges them into one table
+//   bench_merge_files hold DIR N    loads the N tables and keeps them all
 //   bench_merge_files save DIR N    loads and merges them and writes the
 //                                   merged file DIR/merged.out.csv (what the
 //                                   batch screen's merge button does)
-// e.g. farm-bench -- build/bench/bench_merge_files merge /tmp/m 1000
-//        --vs 'build/bench/bench_merge_files read /tmp/m 1000'
+//   bench_merge_files merge DIR N   the same merge laid out as one table in
+//                                   memory instead of written
+// e.g. /usr/bin/time -v build-bench/bench/bench_merge_files save /tmp/m 1000
+//      /usr/bin/time -v build-bench/bench/bench_merge_files read /tmp/m 1000
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,7 +57,7 @@ void generate(const std::string& dir, int n) {
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::cerr << "usage: bench_merge_files gen|read|merge DIR N\n";
+        std::cerr << "usage: bench_merge_files gen|read|hold|save|merge DIR N\n";
         return 2;
     }
     const std::string mode = argv[1], dir = argv[2];

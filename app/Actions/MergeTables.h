@@ -20,7 +20,8 @@ namespace svx {
 // loader's message, or "Fehler: Anfang der Tabelle nicht gefunden." for a
 // file without any row. One path gives its table as it is, repeated headings
 // included. The result equals merging the tables one after another, but
-// takes time linear in the cells, however many tables there are.
+// takes time linear in the cells, however many tables there are. It is the
+// merge that saveMergedTables writes, laid out as one table.
 Either<LangSet, ArrayTable> mergeTableFiles(const std::vector<std::string>& paths);
 
 // The merge written to the chosen name, ".csv" appended when it is missing;

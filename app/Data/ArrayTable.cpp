@@ -52,9 +52,8 @@ std::optional<ArrayTable> fromRows(Rows&& rows) {
 
 // The lowest column of `header` whose heading is `h`, or -1.
 std::int64_t sourceColumn(const std::vector<std::string>& header, const std::string& h) {
-    for (size_t i = 0; i < header.size(); ++i)
-        if (header[i] == h) return static_cast<std::int64_t>(i);
-    return -1;
+    const auto at = findHeading(header, h);
+    return at ? static_cast<std::int64_t>(*at) : -1;
 }
 
 // The cell of `x` at (r, i) for a source column i (TBlank without one);

@@ -97,8 +97,7 @@ std::string show(const ItemPath& step) {
 }
 
 std::size_t headingPosition(const Headings& headings, const std::string& name) {
-    const auto it = std::find(headings.begin(), headings.end(), name);
-    return it == headings.end() ? std::string::npos : static_cast<std::size_t>(it - headings.begin());
+    return findHeading(headings, name).value_or(std::string::npos);
 }
 
 std::optional<double> blGetValue(const ItemPath& step, const Baseline& baseline) {

@@ -27,44 +27,6 @@ std::vector<Updater> withBaseLine(const std::string& measure, const std::string&
 
 namespace detail {
 
-namespace {
-
-// A text of the plain form "-"? digits ("," or "." digits)?, with at most 19
-// digits in all: its digits as one integer and the number of digits after
-// the point.
-struct PlainNumber {
-    bool negative = false;
-    std::uint64_t digits = 0;
-    int fraction = 0;
-    bool point = false;
-};
-
-std::optional<PlainNumber> plainNumber(std::string_view t) {
-    PlainNumber n;
-    size_t i = 0;
-    if (i < t.size() && t[i] == '-') {
-        n.negative = true;
-        ++i;
-    }
-    int count = 0;
-    for (; i < t.size(); ++i) {
-        const char c = t[i];
-        if (c >= '0' && c <= '9') {
-            if (++count > 19) return std::nullopt;
-            n.digits = n.digits * 10 + static_cast<std::uint64_t>(c - '0');
-            if (n.point) ++n.fraction;
-        } else if ((c == ',' || c == '.') && !n.point && count > 0) {
-            n.point = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (count == 0 || (n.point && n.fraction == 0)) return std::nullopt;
-    return n;
-}
-
-}  // namespace
-
 std::optional<std::int64_t> readKeyInteger(const TableValue& v) {
     if (v.isString()) {
         if (const auto n = plainNumber(v.text()); n && !n->point) {
@@ -270,18 +232,19 @@ const TableValue& cellAt(const TableRow& row, std::int64_t c) {
     return static_cast<size_t>(c) < row.size() ? row[static_cast<size_t>(c)] : blank;
 }
 
-// The positions of the names among the headings of the table's first row
-// (leftmost match, exact text); none as soon as one is missing or the table
-// has no row.
-std::optional<std::vector<std::int64_t>> headingIndices(const Table& table, const std::vector<std::string>& names) {
+// The headings of a loaded table as the array table has them, the texts of
+// its first row's cells, for looking columns up by name; none for a table
+// without a row.
+std::optional<ArrayTable> headingsOf(const Table& table) {
     if (table.empty()) return std::nullopt;
-    return atColIndices(*atFromTable(Table{table.front()}), names);
+    return atFromTable(Table{table.front()});
 }
 
 }  // namespace
 
 std::string pbdText(const Table& table) {
-    const auto c = headingIndices(table, {"Pbd"});
+    const auto headings = headingsOf(table);
+    const auto c = headings ? atColIndices(*headings, {"Pbd"}) : std::nullopt;
     if (!c) return std::string();
     std::vector<TableValue> cells;
     for (size_t r = 1; r < table.size(); ++r) cells.push_back(cellAt(table[r], c->front()));
@@ -311,98 +274,130 @@ FailValue keyColumnFailure() {
     return Fail(ErrorCause::InvalidData("Spalten [" + implode<std::string>(",", quoted) + "] nicht gefunden"));
 }
 
-// The numbers of one column for the rows that have a key.
+// The distinct keys of the data rows in ascending order, and every data row
+// as the index of its key in that order (-1 for a row without a key).
+struct RowKeys {
+    std::vector<MeanKey> keys;
+    std::vector<std::int32_t> ofRow;
+};
+
+// Every row's key is read once: the key cells are the same for every
+// catalogue entry, so this is the key each entry's row function reads.
+RowKeys readRowKeys(const Table& table, const std::vector<std::int64_t>& keyCols) {
+    const size_t nRows = table.size() - 1;
+    std::map<MeanKey, std::int32_t> index;
+    std::vector<std::int32_t*> slot(nRows, nullptr);
+    for (size_t r = 0; r < nRows; ++r) {
+        const TableRow& row = table[r + 1];
+        if (auto k = keyOfCells(cellAt(row, keyCols[0]), cellAt(row, keyCols[1]), cellAt(row, keyCols[2]),
+                                cellAt(row, keyCols[3])))
+            slot[r] = &index.try_emplace(std::move(*k), 0).first->second;
+    }
+    RowKeys out;
+    out.keys.reserve(index.size());
+    for (auto& [k, at] : index) {
+        at = static_cast<std::int32_t>(out.keys.size());
+        out.keys.push_back(k);
+    }
+    out.ofRow.assign(nRows, -1);
+    for (size_t r = 0; r < nRows; ++r)
+        if (slot[r]) out.ofRow[r] = *slot[r];
+    return out;
+}
+
+// The catalogue entries the table can serve, in catalogue order, each with
+// the places of its input columns among the columns read; every column is
+// read once, however many entries read it.
+struct ServedEntry {
+    const MeanColumn* column;
+    std::vector<size_t> inputs;  // one for a plain mean, two for a difference
+};
+struct ServedColumns {
+    std::vector<std::int64_t> read;  // table columns
+    std::vector<ServedEntry> entries;
+};
+
+ServedColumns servedColumns(const ArrayTable& headings) {
+    ServedColumns out;
+    for (const MeanColumn& mc : meanColumns()) {
+        const auto cols = atColIndices(headings, mc.mc_inputs);
+        if (!cols) continue;
+        ServedEntry entry{&mc, {}};
+        for (std::int64_t c : *cols) {
+            auto at = std::find(out.read.begin(), out.read.end(), c);
+            entry.inputs.push_back(static_cast<size_t>(at - out.read.begin()));
+            if (at == out.read.end()) out.read.push_back(c);
+        }
+        out.entries.push_back(std::move(entry));
+    }
+    return out;
+}
+
+// The numbers of one read column for the rows that have a key.
 struct ColumnValues {
     std::vector<double> value;
     std::vector<std::uint8_t> present;
 };
 
-}  // namespace
-
-Failable<MeansResult> computeMeans(const Table& table) {
-    const auto keyCols = headingIndices(table, meanKeyColumns);
-    if (!keyCols) return keyColumnFailure();
-    const auto& kc = *keyCols;
-    const size_t nRows = table.size() - 1;
-    auto dataRow = [&table](size_t r) -> const TableRow& { return table[r + 1]; };
-
-    // Every row's key is read once: the key cells are the same for every
-    // catalogue entry, so this is the key each entry's row function reads.
-    // The distinct keys in ascending order, and every row as the index of
-    // its key in that order (-1 for a row without a key).
-    std::map<MeanKey, std::int32_t> keyIndex;
-    std::vector<std::int32_t*> rowSlot(nRows, nullptr);
-    for (size_t r = 0; r < nRows; ++r) {
-        const TableRow& row = dataRow(r);
-        if (auto k = keyOfCells(cellAt(row, kc[0]), cellAt(row, kc[1]), cellAt(row, kc[2]), cellAt(row, kc[3])))
-            rowSlot[r] = &keyIndex.try_emplace(std::move(*k), 0).first->second;
-    }
-    std::vector<MeanKey> keys;
-    keys.reserve(keyIndex.size());
-    for (auto& [k, index] : keyIndex) {
-        index = static_cast<std::int32_t>(keys.size());
-        keys.push_back(k);
-    }
-    std::vector<std::int32_t> rowKey(nRows, -1);
-    for (size_t r = 0; r < nRows; ++r)
-        if (rowSlot[r]) rowKey[r] = *rowSlot[r];
-    rowSlot = {};
-
-    // The entries the table can serve, each with the slots of its input
-    // columns among the columns read.
-    std::vector<std::int64_t> readColumns;
-    std::vector<std::pair<const MeanColumn*, std::vector<size_t>>> served;
-    for (const MeanColumn& mc : meanColumns()) {
-        const auto cols = headingIndices(table, mc.mc_inputs);
-        if (!cols) continue;
-        std::vector<size_t> slots;
-        for (std::int64_t c : *cols) {
-            auto at = std::find(readColumns.begin(), readColumns.end(), c);
-            slots.push_back(static_cast<size_t>(at - readColumns.begin()));
-            if (at == readColumns.end()) readColumns.push_back(c);
-        }
-        served.emplace_back(&mc, std::move(slots));
-    }
-
-    // Every input cell of a row with a key is read once, row by row, and
-    // shared by every entry that reads its column.
-    std::vector<ColumnValues> values(readColumns.size(),
+// Every read cell of a row with a key is read once, row by row, and shared by
+// every entry that reads its column.
+std::vector<ColumnValues> readInputCells(const Table& table, const std::vector<std::int64_t>& columns,
+                                         const std::vector<std::int32_t>& rowKey) {
+    const size_t nRows = rowKey.size();
+    std::vector<ColumnValues> values(columns.size(),
                                      ColumnValues{std::vector<double>(nRows), std::vector<std::uint8_t>(nRows)});
     // Rows are taken in blocks that stay in the cache while each column's
     // cells of the block are read.
     constexpr size_t kBlock = 256;
     for (size_t r0 = 0; r0 < nRows; r0 += kBlock) {
         const size_t r1 = std::min(nRows, r0 + kBlock);
-        for (size_t j = 0; j < readColumns.size(); ++j) {
+        for (size_t j = 0; j < columns.size(); ++j) {
             ColumnValues& out = values[j];
             for (size_t r = r0; r < r1; ++r) {
                 if (rowKey[r] < 0) continue;
-                if (auto v = detail::readMeanValue(cellAt(dataRow(r), readColumns[j]))) {
+                if (auto v = detail::readMeanValue(cellAt(table[r + 1], columns[j]))) {
                     out.value[r] = *v;
                     out.present[r] = 1;
                 }
             }
         }
     }
+    return values;
+}
 
-    std::vector<MeanColumnResult> columns;
-    for (const auto& [mc, slots] : served) {
-        // Folded in row order into one running Mean per key: a plain mean
-        // takes the input's number, a difference the first minus the second.
-        std::vector<Mean> acc(keys.size());
-        const ColumnValues& a = values[slots[0]];
-        const ColumnValues* b = slots.size() > 1 ? &values[slots[1]] : nullptr;
-        for (size_t r = 0; r < nRows; ++r) {
-            if (rowKey[r] < 0 || !a.present[r]) continue;
-            if (b && !b->present[r]) continue;
-            foldValue(acc[static_cast<size_t>(rowKey[r])], b ? a.value[r] - b->value[r] : a.value[r]);
-        }
-        MeansMap means;
-        for (size_t k = 0; k < keys.size(); ++k)
-            if (acc[k].mean_count > 0) means.emplace_hint(means.end(), keys[k], acc[k]);
-        columns.emplace_back(mc->mc_name, std::move(means));
+// One entry's means: its rows' values folded in row order into one running
+// Mean per key. A plain mean takes its input's number, a difference the
+// first input's number minus the second's; a row gives a value only where
+// it has a key and every input cell read as a number.
+MeansMap foldEntry(const ServedEntry& entry, const std::vector<ColumnValues>& values, const RowKeys& rowKeys) {
+    std::vector<Mean> acc(rowKeys.keys.size());
+    const ColumnValues& a = values[entry.inputs[0]];
+    const ColumnValues* b = entry.inputs.size() > 1 ? &values[entry.inputs[1]] : nullptr;
+    for (size_t r = 0; r < rowKeys.ofRow.size(); ++r) {
+        if (rowKeys.ofRow[r] < 0 || !a.present[r]) continue;
+        if (b && !b->present[r]) continue;
+        foldValue(acc[static_cast<size_t>(rowKeys.ofRow[r])], b ? a.value[r] - b->value[r] : a.value[r]);
     }
-    return OK(MeansResult{std::move(keys), std::move(columns)});
+    MeansMap means;
+    for (size_t k = 0; k < acc.size(); ++k)
+        if (acc[k].mean_count > 0) means.emplace_hint(means.end(), rowKeys.keys[k], acc[k]);
+    return means;
+}
+
+}  // namespace
+
+Failable<MeansResult> computeMeans(const Table& table) {
+    const auto headings = headingsOf(table);
+    const auto keyCols = headings ? atColIndices(*headings, meanKeyColumns) : std::nullopt;
+    if (!keyCols) return keyColumnFailure();
+    RowKeys rowKeys = readRowKeys(table, *keyCols);
+    const ServedColumns served = servedColumns(*headings);
+    const std::vector<ColumnValues> values = readInputCells(table, served.read, rowKeys.ofRow);
+    std::vector<MeanColumnResult> columns;
+    columns.reserve(served.entries.size());
+    for (const ServedEntry& entry : served.entries)
+        columns.emplace_back(entry.column->mc_name, foldEntry(entry, values, rowKeys));
+    return OK(MeansResult{std::move(rowKeys.keys), std::move(columns)});
 }
 
 Failable<Unit> ppHandCoded(const std::string& path, const PostProcessConfig& config) {

@@ -75,6 +75,10 @@ using Updater = std::variant<DirectMean, MeanOfDiff, BLCorrection>;
 // m; m_BLkorr (m minus b); m_Neu_BLkorr (m minus b_Neu).
 std::vector<Updater> withBaseLine(const std::string& measure, const std::string& base);
 
+// The row functions, one row of selected cells at a time. computeMeans reads
+// the key cells and the input cells where they stand in the table instead,
+// by the same key and number readings, and folds as collectMeans folds.
+
 // The row holds the cells of the key columns (Startle, Phase, Block,
 // Skripttyp), then any further cells, which come back with the key. Nothing
 // when the row is shorter than four cells or a number cell is no integer.
@@ -86,8 +90,8 @@ std::optional<TA> diffValue(const TableRow& row);
 
 namespace detail {
 // The integer and number readings of cells (fromTableValue), with a short
-// way for the plain forms of lab tables ("-12", "-123,4567") that gives the
-// same values without the general readers' lists and copies.
+// way for the plain forms of lab tables ("-12", "-123,4567", plainNumber)
+// that gives the same values without the general readers' lists and copies.
 std::optional<std::int64_t> readKeyInteger(const TableValue& v);
 std::optional<double> readMeanValue(const TableValue& v);
 }  // namespace detail
@@ -109,7 +113,7 @@ MeanColumn updaterColumns(const Updater& u);
 const std::vector<MeanColumn>& meanColumns();
 
 // Folds the values into the map in list order: a key's first value starts
-// its Mean, every later one is added to it.
+// its Mean, every later one is added to it (the fold of computeMeans).
 MeansMap collectMeans(MeansMap means, const std::vector<TA>& values);
 // The text of the first cell whose text is not empty.
 std::optional<std::string> firstCellText(const std::vector<TableValue>& cells);
@@ -152,6 +156,8 @@ Failable<Unit> ppHandCoded(const std::string& path, const PostProcessConfig& con
 struct MeansResult {
     std::vector<MeanKey> keys;
     std::vector<MeanColumnResult> columns;
+
+    friend bool operator==(const MeansResult&, const MeansResult&) = default;
 };
 Failable<MeansResult> computeMeans(const Table& table);
 

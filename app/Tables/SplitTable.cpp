@@ -14,14 +14,6 @@ constexpr std::array<SemanticTableNonEda::Kind, 3> kParts = {
     SemanticTableNonEda::Kind::LongMeasure,
 };
 
-// The leftmost heading cell that is a text equal to `name`; cells of other
-// kinds never match but keep their place.
-std::optional<size_t> headingPosition(const TableRow& heading, std::string_view name) {
-    for (size_t i = 0; i < heading.size(); ++i)
-        if (heading[i].isString() && heading[i].text() == name) return i;
-    return std::nullopt;
-}
-
 std::optional<std::int64_t> cellAt(const TableRow& row, std::optional<size_t> pos) {
     if (!pos || *pos >= row.size()) return std::nullopt;
     return fromTableValue<std::int64_t>(row[*pos]);
@@ -47,8 +39,8 @@ struct PartRows {
 
 std::vector<PartRows> partRows(const Table& table) {
     const TableRow& heading = table.empty() ? kNoHeading : table.front();
-    const auto startlePos = headingPosition(heading, splitWord(SemanticTableNonEda::Kind::WithStartle));
-    const auto longPos = headingPosition(heading, "IsLong");
+    const auto startlePos = findHeading(heading, splitWord(SemanticTableNonEda::Kind::WithStartle));
+    const auto longPos = findHeading(heading, "IsLong");
 
     std::vector<SemanticRow> marks;
     if (table.size() > 1) marks.reserve(table.size() - 1);

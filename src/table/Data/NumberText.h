@@ -4,6 +4,7 @@
 // the only decimal separator, there is no grouping, and only 0-9 are digits.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,45 @@ std::vector<Reading<std::int64_t>> readIntegerText(std::string_view text);
 // words "NaN" and "Infinity"; the value is rounded once, exactly, to the
 // nearest double (ties to even). At most one reading.
 std::vector<Reading<double>> readDecimalText(std::string_view text);
+
+// A text of the plain form "-"? digits ("," or "." digits)?, with at most 19
+// digits in all, the form most number cells of lab tables take: its digits as
+// one integer, the number of digits after the point, whether there is a point
+// and the sign. None for every other text, also one the readers above read.
+// Short readings of such texts give the readers' values without their lists.
+struct PlainNumber {
+    bool negative = false;
+    std::uint64_t digits = 0;
+    int fraction = 0;
+    bool point = false;
+
+    friend bool operator==(const PlainNumber&, const PlainNumber&) = default;
+};
+
+// Inline: it is read for every cell of a large table.
+inline std::optional<PlainNumber> plainNumber(std::string_view text) {
+    PlainNumber n;
+    size_t i = 0;
+    if (i < text.size() && text[i] == '-') {
+        n.negative = true;
+        ++i;
+    }
+    int count = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > 19) return std::nullopt;
+            n.digits = n.digits * 10 + static_cast<std::uint64_t>(c - '0');
+            if (n.point) ++n.fraction;
+        } else if ((c == ',' || c == '.') && !n.point && count > 0) {
+            n.point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || (n.point && n.fraction == 0)) return std::nullopt;
+    return n;
+}
 
 // Decimal digits, "-" before a negative number.
 std::string integerText(std::int64_t n);

@@ -181,6 +181,29 @@ inline bool operator!=(const TableValue& a, const TableValue& b) noexcept { retu
 using TableRow = std::vector<TableValue>;
 using Table = std::vector<TableRow>;
 
+// ---- headings -------------------------------------------------------------------
+
+// Whether a heading is the name: a heading text equal to it, letter case
+// counting and nothing trimmed; in a heading row of cells only a text cell
+// can be (the other cells never are a name, but keep their place).
+inline bool isHeadingNamed(std::string_view heading, std::string_view name) noexcept { return heading == name; }
+inline bool isHeadingNamed(const TableValue& heading, std::string_view name) noexcept {
+    return heading.isString() && heading.text() == name;
+}
+
+// Where the leftmost heading that is the name stands among the headings (a
+// list of heading texts or a heading row of cells), counted from 0; none when
+// no heading is. The headings are compared one after another from the left.
+template <class HeadingList>
+std::optional<std::size_t> findHeading(const HeadingList& headings, std::string_view name) {
+    std::size_t at = 0;
+    for (const auto& heading : headings) {
+        if (isHeadingNamed(heading, name)) return at;
+        ++at;
+    }
+    return std::nullopt;
+}
+
 // The cell of a byte string: a text of one character per byte, the
 // character whose code is the byte's value (Latin-1); no multi-byte sequence
 // is decoded. The byte-string types of the program convert through this.

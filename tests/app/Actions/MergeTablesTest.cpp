@@ -119,8 +119,9 @@ TEST(MergeTablesTest, AppendedExtensionIsGuardedAndTheChosenNameIsNot) {
 }
 
 TEST(MergeTablesTest, ManyTablesGiveWhatMergingThemOneAfterAnotherGives) {
-    // Short tables have the rows before them widened as soon as they bring a
-    // new heading; after long tables that waits until the end. Both, mixed.
+    // The saved file and the merged table against merging the tables one
+    // after another: short and long tables, headings repeated within a table
+    // and tables without rows, mixed.
     struct Case {
         unsigned seed;
         unsigned maxRows;
@@ -147,10 +148,13 @@ TEST(MergeTablesTest, ManyTablesGiveWhatMergingThemOneAfterAnotherGives) {
         }
         ArrayTable sequential = tables[0];
         for (size_t i = 1; i < tables.size(); ++i) sequential = atMerge(sequential, tables[i]);
+        std::string written;
+        for (const TableRow& row : atToTable(sequential)) written += csvLine(row) + "\r\n";
+        EXPECT_EQ(mergedText(tmp, paths), written) << k.seed;
+
         const auto merged = mergeTableFiles(paths);
         ASSERT_EQ(merged.index(), 1u) << k.seed;
-        EXPECT_EQ(atToTable(std::get<1>(merged)), atToTable(sequential)) << k.seed;
-        EXPECT_EQ(std::get<1>(merged).at_nRows, sequential.at_nRows) << k.seed;
+        EXPECT_EQ(std::get<1>(merged), sequential) << k.seed;
     }
 }
 
@@ -194,4 +198,16 @@ TEST(MergeTablesTest, ATargetInAFolderThatTakesNoNewEntryIsWrittenInPlace) {
     EXPECT_EQ(answer, "OK");
     EXPECT_EQ(tmp.bytesOf("locked/out.csv"), "A;B;C\r\n1;2;\r\n;3;4\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.path("locked")), {}), 1);
+}
+
+TEST(MergeTablesTest, MergedTableOfOneFileIsItsTableAndFailuresAreTheSavedOnes) {
+    test::TempDir tmp;
+    const std::string text = "A;A;B\n1;2;3;4\n5\n";
+    const auto one = mergeTableFiles({tmp.put("one.csv", text)});
+    ASSERT_EQ(one.index(), 1u);
+    EXPECT_EQ(std::get<1>(one), *atFromTable(parseCsvText(text)));
+    const auto failed = mergeTableFiles({tmp.put("good.csv", "A\n1\n"), tmp.put("empty.csv", ""),
+                                         tmp.path("never-read.csv")});
+    ASSERT_EQ(failed.index(), 0u);
+    EXPECT_EQ(say(std::get<0>(failed)), "Fehler: Anfang der Tabelle nicht gefunden.");
 }

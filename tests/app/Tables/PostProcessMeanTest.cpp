@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Data/ArrayTable.h"
 #include "Tables/PostProcessMean.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/CellBuilders.h"
 #include "table/FileSystem.h"
+#include "table/Tools.h"
 
 using namespace svx;
 using namespace svx::test;
@@ -314,6 +318,80 @@ TEST(PostProcessMeanTest, KeysAndColumnsOfTheEkgExample) {
     EXPECT_EQ(cols[2].second.at(key(8, 1, "A", 1)), (Mean{10, 1, 1}));
     EXPECT_EQ(cols[2].second.at(key(8, 1, "a", 1)), (Mean{0, 1, 0}));
     for (const auto& c : cols) EXPECT_EQ(c.second.at(key(9, 1, "", 2)), (Mean{0, 1, 0}));
+}
+
+// The means taken step by step, one catalogue entry at a time: the selected
+// rows of the array table given to the row functions, their values folded
+// by collectMeans; the keys those of rowToMeanKey, each once, sorted.
+MeansResult meansStepByStep(const Table& table) {
+    const ArrayTable at = *atFromTable(table);
+    MeansResult r;
+    const auto keyRows = atGetCols(at, *atColIndices(at, meanKeyColumns));
+    std::vector<std::optional<MeanKey>> rowKeys;
+    for (const TableRow& row : *keyRows) {
+        const auto k = rowToMeanKey(row);
+        rowKeys.push_back(k ? std::optional<MeanKey>(k->first) : std::nullopt);
+    }
+    r.keys = qSortBy([](const MeanKey& k) { return k; }, setify(justToList(rowKeys)));
+    for (const MeanColumn& mc : meanColumns()) {
+        std::vector<std::string> names = meanKeyColumns;
+        names.insert(names.end(), mc.mc_inputs.begin(), mc.mc_inputs.end());
+        const auto cols = atColIndices(at, names);
+        if (!cols) continue;
+        std::vector<TA> values;
+        const auto rows = atGetCols(at, *cols);
+        for (const TableRow& row : *rows)
+            if (auto ta = mc.mc_value(row)) values.push_back(*ta);
+        r.columns.emplace_back(mc.mc_name, collectMeans({}, values));
+    }
+    return r;
+}
+
+TEST(PostProcessMeanTest, RandomTablesGiveTheMeansTakenStepByStep) {
+    std::vector<std::string> inputs;
+    for (const MeanColumn& mc : meanColumns())
+        for (const std::string& n : mc.mc_inputs)
+            if (std::find(inputs.begin(), inputs.end(), n) == inputs.end()) inputs.push_back(n);
+    std::uint64_t state = 99;
+    auto next = [&state](std::uint64_t n) {
+        return static_cast<size_t>(((state = state * 6364136223846793005u + 1442695040888963407u) >> 33) % n);
+    };
+    const std::vector<TableValue> keyCells = {S("1"), S("2"), S("2"),  S(" 2"), S("(1)"), S("x"), S("1,0"),
+                                              B(),    I(1),   R(2.7), R(-0.5), S("-1")};
+    const std::vector<TableValue> scripts = {S("A"), S("a"), S("A"), B(), R(1), S("1"), I(1)};
+    const std::vector<TableValue> numbers = {S("12,5"), S("-3"),   S("0"),     S("-0,0"), S("7.25"), S("1,5e2"),
+                                             S("."),    S("5,"),   S("abc"),   S("2 "),   B(),       R(4.5),
+                                             I(-2),     R(0.0),    S("0,1"),   S("1234567,891")};
+    for (int round = 0; round < 60; ++round) {
+        // The key columns, catalogue input columns (some twice, so the
+        // leftmost must serve) and a column of another name, in random order.
+        std::vector<TableValue> heading;
+        for (const std::string& k : meanKeyColumns) heading.push_back(S(k));
+        for (size_t n = next(12); n > 0; --n) heading.push_back(S(inputs[next(inputs.size())]));
+        heading.push_back(S("Other"));
+        heading.push_back(R(2.5));
+        for (size_t i = heading.size(); i > 1; --i) std::swap(heading[i - 1], heading[next(i)]);
+        Table t{heading};
+        for (size_t r = next(40); r > 0; --r) {
+            TableRow row;
+            for (const TableValue& h : heading) {
+                const std::string name = show(h);
+                if (name == "Skripttyp")
+                    row.push_back(scripts[next(scripts.size())]);
+                else if (name == "Startle" || name == "Phase" || name == "Block")
+                    row.push_back(keyCells[next(keyCells.size())]);
+                else
+                    row.push_back(numbers[next(numbers.size())]);
+            }
+            // Rows cut short or running past the headings.
+            if (next(5) == 0) row.resize(next(row.size() + 1));
+            if (next(5) == 0) row.push_back(S("9"));
+            t.push_back(std::move(row));
+        }
+        const auto computed = computeMeans(t);
+        ASSERT_TRUE(computed.isOK()) << round;
+        EXPECT_EQ(computed.value(), meansStepByStep(t)) << round;
+    }
 }
 
 TEST(PostProcessMeanTest, LeftmostOfRepeatedColumnsAndUnreadableCells) {

@@ -190,6 +190,29 @@ TEST(ReadDecimalText, EveryDigitCounts) {
     EXPECT_EQ(bitsOf(rs[0].value), 1u);
 }
 
+TEST(PlainNumber, DigitsPointAndSignOfThePlainFormOnly) {
+    struct Case {
+        const char* text;
+        std::optional<PlainNumber> number;  // negative, digits, fraction, point
+    };
+    const Case cases[] = {
+        {"0", PlainNumber{false, 0, 0, false}},
+        {"-0", PlainNumber{true, 0, 0, false}},
+        {"-007", PlainNumber{true, 7, 0, false}},
+        {"12,5", PlainNumber{false, 125, 1, true}},
+        {"-0.050", PlainNumber{true, 50, 3, true}},
+        {"9999999999999999999", PlainNumber{false, 9999999999999999999u, 0, false}},  // 19 digits
+        {"1,234567890123456789", PlainNumber{false, 1234567890123456789u, 18, true}},
+        {"12345678901234567890", std::nullopt},  // 20 digits
+        {"0,0000000000000000000", std::nullopt},  // 20 digits, all of them zeros
+        {"", std::nullopt},    {"-", std::nullopt},    {"1,", std::nullopt},   {",5", std::nullopt},
+        {"-,5", std::nullopt}, {"1,2,3", std::nullopt}, {"1.2.", std::nullopt}, {" 1", std::nullopt},
+        {"1 ", std::nullopt},  {"+1", std::nullopt},   {"(1)", std::nullopt},  {"0x1A", std::nullopt},
+        {"1e5", std::nullopt}, {"NaN", std::nullopt},  {"1,-2", std::nullopt}, {"--1", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plainNumber(c.text), c.number) << c.text;
+}
+
 TEST(IntegerText, Forms) {
     EXPECT_EQ(integerText(0), "0");
     EXPECT_EQ(integerText(-7), "-7");

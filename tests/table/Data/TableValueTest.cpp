@@ -2,6 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "table/Data/TableValue.h"
 
@@ -156,4 +160,19 @@ TEST(TableValue, TextConversionNeverFails) {
     EXPECT_EQ(fromTableValue<std::string>(TV::TReal(1.5)), "1.5");
     EXPECT_EQ(fromTableValue<std::string>(TV::TBlank()), "");
     EXPECT_TRUE(fromTableValuePrime<std::string>(TV::TBlank()).isOK());
+}
+
+TEST(TableValue, FindHeadingTakesTheLeftmostHeadingOfExactlyThatName) {
+    const std::vector<std::string> texts = {"A", "B", "A", "", "Startle "};
+    const std::pair<const char*, std::optional<std::size_t>> inTexts[] = {
+        {"A", 0}, {"B", 1}, {"", 3}, {"Startle ", 4}, {"a", std::nullopt}, {"Startle", std::nullopt}, {"C", std::nullopt}};
+    for (const auto& [name, at] : inTexts) EXPECT_EQ(findHeading(texts, name), at) << name;
+    EXPECT_EQ(findHeading(std::vector<std::string>{}, ""), std::nullopt);
+
+    // In a row of cells only text cells are names; the others keep their place.
+    const TableRow cells = {TableValue::TReal(2.5), TableValue::TBlank(), TableValue::TString("IsLong"),
+                            TableValue::TInt(8),    TableValue::TString(""), TableValue::TString("IsLong")};
+    const std::pair<const char*, std::optional<std::size_t>> inCells[] = {
+        {"IsLong", 2}, {"", 4}, {"2.5", std::nullopt}, {"8", std::nullopt}, {"islong", std::nullopt}};
+    for (const auto& [name, at] : inCells) EXPECT_EQ(findHeading(cells, name), at) << name;
 }
