@@ -44,8 +44,10 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config);
 using Entries = std::vector<std::pair<Key, Baseline>>;
 
 // The row map of the base pair: one row per entry, its record moved in, with
-// room for the records of `pairs` pairs, so attaching allocates nothing.
-// While the map gathers them, a row's records stand oldest first.
+// room for the records of `pairs` pairs, so attaching allocates nothing. The
+// rooms are taken in the base table's order, which the later tables share:
+// attaching then writes memory in order. While the map gathers them, a row's
+// records stand oldest first.
 RowMap firstRows(const std::string& pbd, Entries entries, std::size_t pairs);
 // Attaches one later pair: each entry's record goes to the row under its key
 // (after the records already there); entries whose key has no row are
