@@ -11,9 +11,6 @@ namespace svx {
 
 namespace {
 
-const std::string kBase = "Base";
-const std::string kBaseNeu = "Base_Neu";
-
 using Cells = TableRow::const_iterator;
 
 std::vector<std::optional<double>> numbersOf(Cells first, Cells last) {
@@ -106,9 +103,7 @@ std::optional<double> blGetValue(const ItemPath& step, const Baseline& baseline)
         if (step.name() == kBaseNeu) return baseline.bl_baseline_corrected;
         return valueAtHeading(baseline, headingPosition(baseline.bl_heading, step.name()));
     }
-    const std::int64_t n = step.num();
-    if (n < 1 || static_cast<std::uint64_t>(n) > baseline.bl_values.size()) return std::nullopt;
-    return baseline.bl_values[static_cast<size_t>(n - 1)];
+    return valueAtNumber(baseline, step.num());
 }
 
 std::optional<double> getValue(const std::vector<Baseline>& baselines, const std::vector<ItemPath>& path) {

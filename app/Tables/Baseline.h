@@ -128,6 +128,18 @@ struct Baseline {
     friend bool operator==(const Baseline&, const Baseline&) = default;
 };
 
+// The item names of a record's baseline and corrected baseline, as paths and
+// column headings spell them.
+inline const std::string kBase = "Base";
+inline const std::string kBaseNeu = "Base_Neu";
+
+// The n-th value of a record, counted from 1: absent below 1, past the last
+// value and where the value itself is absent.
+inline std::optional<double> valueAtNumber(const Baseline& baseline, std::int64_t n) {
+    if (n < 1 || static_cast<std::uint64_t>(n) > baseline.bl_values.size()) return std::nullopt;
+    return baseline.bl_values[static_cast<std::size_t>(n - 1)];
+}
+
 // One data row of a values table before it is joined to its base row.
 struct BaselineHelper {
     std::vector<std::string> headings;

@@ -1,5 +1,6 @@
 #include "Tables/SplitTable.h"
 
+#include "Tables/NonEdaTable/Row.h"
 #include "table/Data/FilePath.h"
 #include "table/Data/Table/CSV.h"
 #include "table/Tools.h"
@@ -21,8 +22,8 @@ std::optional<std::int64_t> cellAt(const TableRow& row, std::optional<size_t> po
 
 bool takes(SemanticTableNonEda::Kind kind, const SemanticRow& r) {
     switch (kind) {
-        case SemanticTableNonEda::Kind::WithStartle: return r.sem_startle == 8;
-        case SemanticTableNonEda::Kind::NonStartle: return r.sem_startle != 8;
+        case SemanticTableNonEda::Kind::WithStartle: return r.sem_startle == kStartleProbe;
+        case SemanticTableNonEda::Kind::NonStartle: return r.sem_startle != kStartleProbe;
         case SemanticTableNonEda::Kind::LongMeasure: return r.sem_long == 1;
     }
     return false;
@@ -45,13 +46,13 @@ std::vector<PartRows> partRows(const Table& table) {
     std::vector<SemanticRow> marks;
     if (table.size() > 1) marks.reserve(table.size() - 1);
     for (size_t i = 1; i < table.size(); ++i)
-        marks.push_back(SemanticRow{TableRow{}, cellAt(table[i], startlePos), cellAt(table[i], longPos)});
+        marks.push_back(SemanticRow{&table[i], cellAt(table[i], startlePos), cellAt(table[i], longPos)});
 
     std::vector<PartRows> parts;
     for (auto kind : kParts) {
         PartRows part{kind, {&heading}};
         for (size_t i = 0; i < marks.size(); ++i)
-            if (takes(kind, marks[i])) part.rows.push_back(&table[i + 1]);
+            if (takes(kind, marks[i])) part.rows.push_back(marks[i].sem_row);
         parts.push_back(std::move(part));
     }
     return parts;

@@ -16,7 +16,7 @@ namespace svx {
 
 // One data row with its two split marks, read once.
 struct SemanticRow {
-    TableRow sem_row;
+    const TableRow* sem_row;                  // the data row itself, in the input table
     std::optional<std::int64_t> sem_startle;  // the "Startle" cell as an integer
     std::optional<std::int64_t> sem_long;     // the "IsLong" cell as an integer
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <numeric>
 #include <optional>
 
 #include "Tables/BlockDetector.h"
@@ -17,7 +16,6 @@ namespace {
 constexpr std::int64_t kScriptStart = 1;  // carries the scripts, phase-1 references
 constexpr std::int64_t kRest = 2;         // phase-2 rows
 constexpr std::int64_t kBlockMark = 4;
-constexpr std::int64_t kProbe = 8;        // startle probe
 // How long after its reference a phase-2 row may come to be corrected from
 // it, in the unit of the key tables' onsets (seconds).
 constexpr double kWindow = 45.0;
@@ -36,22 +34,31 @@ const std::string& missingMask(const TablePair& p) { return p.tp_file1 ? p.tp_fi
 
 bool hasBothFiles(const TablePair& p) { return p.tp_file1.has_value() && p.tp_file2.has_value(); }
 
-using Entries = std::vector<std::pair<Key, Baseline>>;
+// The pairs in the order they are loaded: the base pair (the first required
+// one, null when there is none), then the other required pairs, then the
+// optional ones, each in configuration order.
+struct PairOrder {
+    const TablePair* base = nullptr;
+    std::vector<const TablePair*> later;
+};
 
-// Attaches one loaded later pair: each entry goes to the row under its key;
-// entries whose key has no row are dropped. The records are appended, oldest
-// first, and put newest first once every pair is attached (see
-// loadNonEdaTables): the same order as putting each in front, without
-// moving a row's records once per pair.
-RowMap attachBaselines(RowMap rows, Entries entries) {
-    for (auto& [key, baseline] : entries)
-        if (NonEdaRow* r = rows.at(key)) r->f_value.push_back(std::move(baseline));
-    return rows;
+PairOrder pairOrder(const std::vector<TablePair>& pairs) {
+    PairOrder order;
+    for (const TablePair& p : pairs) {
+        if (p.tp_type != PairType::Required) continue;
+        if (!order.base)
+            order.base = &p;
+        else
+            order.later.push_back(&p);
+    }
+    for (const TablePair& p : pairs)
+        if (p.tp_type == PairType::Optional) order.later.push_back(&p);
+    return order;
 }
 
-// Loads the later pairs one after the other. The first pair that lacks a file
-// (and is not an optional pair lacking both) ends the walk; the pairs read
-// before it leave no trace.
+// Loads the later pairs one after the other, each attached as it is read.
+// The first pair that lacks a file (and is not an optional pair lacking
+// both) ends the walk; the pairs read before it leave no trace.
 Failable<RowMap> loadLaterPairs(RowMap rows, const std::vector<const TablePair*>& later) {
     for (const TablePair* p : later) {
         if (hasBothFiles(*p)) {
@@ -65,28 +72,22 @@ Failable<RowMap> loadLaterPairs(RowMap rows, const std::vector<const TablePair*>
     return OK(std::move(rows));
 }
 
+// The number of entries of stimulus code 1, repetitions counted.
+std::int64_t countScriptStarts(const Entries& entries) {
+    return std::count_if(entries.begin(), entries.end(),
+                         [](const auto& e) { return e.first.k_stimulus == kScriptStart; });
+}
+
 bool sameScript(const NonEdaRow& a, const NonEdaRow& b) { return a.f_script == b.f_script; }
 
 bool hasPhase(const NonEdaRow& r, std::int64_t phase) { return r.f_phase && *r.f_phase == phase; }
-bool hasStartle(const NonEdaRow& r, std::int64_t code) { return r.f_startle && *r.f_startle == code; }
-
-// The corrections of one record, in place: moving every record out and back
-// would cost more than the correction itself.
-void fillCorrected(Baseline& b) {
-    if (!b.bl_baseline_corrected) b.bl_baseline_corrected = b.bl_baseline;
-}
-
-void correctFrom(const std::vector<Baseline>& reference, Baseline& b) {
-    if (b.bl_baseline_corrected) return;
-    if (const Baseline* first = findColumn(b.bl_name, reference)) b.bl_baseline_corrected = first->bl_baseline;
-}
 
 void fillOwn(NonEdaRow& r) {
-    for (Baseline& b : r.f_value) fillCorrected(b);
+    for (Baseline& b : r.f_value) fillCorrectedFromBase(b);
 }
 
 void fillFrom(const std::vector<Baseline>& reference, NonEdaRow& r) {
-    for (Baseline& b : r.f_value) correctFrom(reference, b);
+    for (Baseline& b : r.f_value) correctFromReference(reference, b);
 }
 
 }  // namespace
@@ -94,64 +95,47 @@ void fillFrom(const std::vector<Baseline>& reference, NonEdaRow& r) {
 // ---- loading ----------------------------------------------------------------------
 
 TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config) {
-    std::vector<const TablePair*> later;
-    const TablePair* base = nullptr;
-    for (const TablePair& p : config.tc_table_pairs) {
-        if (p.tp_type != PairType::Required) continue;
-        if (!base)
-            base = &p;
-        else
-            later.push_back(&p);
-    }
-    for (const TablePair& p : config.tc_table_pairs)
-        if (p.tp_type == PairType::Optional) later.push_back(&p);
+    const PairOrder pairs = pairOrder(config.tc_table_pairs);
+    if (!pairs.base) return fileNotFound(kNoTable);
+    if (!hasBothFiles(*pairs.base)) return fileNotFound(missingMask(*pairs.base));
 
-    if (!base) return fileNotFound(kNoTable);
-    if (!hasBothFiles(*base)) return fileNotFound(missingMask(*base));
-
-    Entries entries = loadBaseline(base->tp_name, *base->tp_file1, *base->tp_file2);
-    std::int64_t stimulusOne = 0;
-    for (const auto& e : entries)
-        if (e.first.k_stimulus == kScriptStart) ++stimulusOne;
-
-    // The finished table has one row per entry of the base pair in onset
-    // order; the sort keeps the pair's order among equal onsets and puts
-    // onsets that are not numbers last.
-    std::vector<std::size_t> byOnset(entries.size());
-    std::iota(byOnset.begin(), byOnset.end(), std::size_t{0});
-    byOnset = qSortBy([&entries](std::size_t i) { return entries[i].first.k_time; }, std::move(byOnset));
-
-    // One row per entry, its record moved in, with room for one record per
-    // pair, so attaching needs no new allocation. The rooms are taken in the
-    // base table's order, which the later tables share: attaching, which
-    // moves every record once, then writes memory in order.
-    const std::size_t pairs = later.size() + 1;
-    RowMap first;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        NonEdaRow r = newRowFromKey(config.tc_pbd, entries[i].first);
-        r.f_value.reserve(pairs);
-        r.f_value.push_back(std::move(entries[i].second));
-        first.put(entries[i].first, std::move(r));
-    }
-    Failable<RowMap> loaded = loadLaterPairs(std::move(first), later);
+    Entries entries = loadBaseline(pairs.base->tp_name, *pairs.base->tp_file1, *pairs.base->tp_file2);
+    const std::int64_t scriptStarts = countScriptStarts(entries);
+    Failable<RowMap> loaded =
+        loadLaterPairs(firstRows(config.tc_pbd, std::move(entries), pairs.later.size() + 1), pairs.later);
     if (loaded.isFail()) return teFail(teFromErrorCause(loaded.error()));
-
-    // takeRows gives one row per entry, in the entries' order.
-    std::vector<NonEdaRow> taken = loaded.value().takeRows();
-    std::vector<NonEdaRow> rows;
-    rows.reserve(taken.size());
-    for (std::size_t i : byOnset) {
-        rows.push_back(std::move(taken[i]));
-        std::reverse(rows.back().f_value.begin(), rows.back().f_value.end());
-    }
+    std::vector<NonEdaRow> rows = rowsByOnset(std::move(loaded.value()));
 
     if (config.tc_script.empty()) return teOk(NonEdaTable{std::move(rows)});
-
     const auto scripts = static_cast<std::int64_t>(config.tc_script.size());
-    if (stimulusOne != scripts) return teFail(TableError::TeMismatchNumberOfScripts(scripts, stimulusOne));
-
+    if (scriptStarts != scripts) return teFail(TableError::TeMismatchNumberOfScripts(scripts, scriptStarts));
     return teOk(NonEdaTable{processRows(std::move(rows), config.tc_script, config.tc_addPhase3OnPase4AndStimulus8,
                                         config.tc_setStartleToZero, config.tc_renameStaToCorr)});
+}
+
+RowMap firstRows(const std::string& pbd, Entries entries, std::size_t pairs) {
+    return makeMapping(
+        pbd,
+        [pairs](Baseline&& b, NonEdaRow& r) {
+            r.f_value.reserve(pairs);
+            r.f_value.push_back(std::move(b));
+        },
+        std::move(entries));
+}
+
+RowMap attachBaselines(RowMap rows, Entries entries) {
+    // Appended, oldest first: rowsByOnset puts them newest first once, which
+    // gives the order of putting each in front without moving a row's
+    // records once per pair.
+    return updateMapping(
+        [](Baseline&& b, NonEdaRow& r) { r.f_value.push_back(std::move(b)); },
+        std::move(rows), std::move(entries));
+}
+
+std::vector<NonEdaRow> rowsByOnset(RowMap rows) {
+    std::vector<NonEdaRow> taken = rows.takeRows();
+    for (NonEdaRow& r : taken) std::reverse(r.f_value.begin(), r.f_value.end());
+    return qSortBy([](const NonEdaRow& r) { return f_time(r); }, std::move(taken));
 }
 
 std::vector<NonEdaRow> processRows(std::vector<NonEdaRow> rows, const std::vector<std::string>& scripts,
@@ -162,7 +146,7 @@ std::vector<NonEdaRow> processRows(std::vector<NonEdaRow> rows, const std::vecto
     rows = setPhaseAndStartle(std::move(rows));
     rows = numberBlocks(std::move(rows));
     rows = correctBaselines(0, std::move(rows));
-    rows = correctBaselines(kProbe, std::move(rows));
+    rows = correctBaselines(kStartleProbe, std::move(rows));
     rows = correctFromStimulusOne(std::move(rows));
     if (addPhase3)
         for (NonEdaRow& r : rows) r = addPhase3OnPase4AndStimulus8(std::move(r));
@@ -201,7 +185,7 @@ std::vector<NonEdaRow> markLongRows(std::vector<NonEdaRow> rows) {
     for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
         const std::int64_t c = f_stimulus(rows[i]);
         const std::int64_t d = f_stimulus(rows[i + 1]);
-        if (c == kProbe || d == kProbe)
+        if (c == kStartleProbe || d == kStartleProbe)
             rows[i].f_isLong = false;
         else if ((c == kScriptStart && (d == kRest || d == kBlockMark)) || (c == kRest && d == kBlockMark))
             rows[i].f_isLong = true;
@@ -213,9 +197,9 @@ std::vector<NonEdaRow> setPhaseAndStartle(std::vector<NonEdaRow> rows) {
     std::optional<std::int64_t> previous;
     for (NonEdaRow& r : rows) {
         const std::int64_t c = f_stimulus(r);
-        if (c == kProbe) {
+        if (c == kStartleProbe) {
             r.f_phase = previous;
-            r.f_startle = kProbe;
+            r.f_startle = kStartleProbe;
         } else {
             r.f_phase = c;
             r.f_startle = 0;
@@ -255,14 +239,13 @@ std::vector<NonEdaRow> numberBlocks(std::vector<NonEdaRow> rows) {
 
 // ---- corrections ------------------------------------------------------------------
 
-Baseline fillCorrectedFromBase(Baseline b) {
-    fillCorrected(b);
-    return b;
+void fillCorrectedFromBase(Baseline& b) {
+    if (!b.bl_baseline_corrected) b.bl_baseline_corrected = b.bl_baseline;
 }
 
-Baseline correctFromReference(const std::vector<Baseline>& reference, Baseline b) {
-    correctFrom(reference, b);
-    return b;
+void correctFromReference(const std::vector<Baseline>& reference, Baseline& b) {
+    if (b.bl_baseline_corrected) return;
+    if (const Baseline* first = findColumn(b.bl_name, reference)) b.bl_baseline_corrected = first->bl_baseline;
 }
 
 std::vector<NonEdaRow> correctBaselines(std::int64_t startleCode, std::vector<NonEdaRow> rows) {
@@ -272,7 +255,7 @@ std::vector<NonEdaRow> correctBaselines(std::int64_t startleCode, std::vector<No
     for (std::size_t i = 0; i < rows.size(); ++i) {
         NonEdaRow& r = rows[i];
         if (hasPhase(r, 1)) {
-            if (hasStartle(r, startleCode)) {
+            if (isStartle(startleCode, r)) {
                 fillOwn(r);
                 ref = i;
             }
@@ -289,7 +272,7 @@ std::vector<NonEdaRow> correctBaselines(std::int64_t startleCode, std::vector<No
         const double difference = f_time(r) - f_time(reference);
         if (!sameScript(r, reference) || !(difference <= kWindow)) {
             ref = kNoReference;
-        } else if (hasStartle(r, startleCode)) {
+        } else if (isStartle(startleCode, r)) {
             fillFrom(reference.f_value, r);
             ref = kNoReference;
         }
@@ -302,7 +285,7 @@ std::vector<NonEdaRow> correctFromStimulusOne(std::vector<NonEdaRow> rows) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         NonEdaRow& r = rows[i];
         if (hasPhase(r, 1)) {
-            if (hasStartle(r, 0)) ref = i;
+            if (isStartle(0, r)) ref = i;
             continue;
         }
         if (!hasPhase(r, 2)) {
@@ -310,7 +293,7 @@ std::vector<NonEdaRow> correctFromStimulusOne(std::vector<NonEdaRow> rows) {
             ref = kNoReference;
             continue;
         }
-        if (!hasStartle(r, kProbe) || ref == kNoReference) continue;
+        if (!isStartle(kStartleProbe, r) || ref == kNoReference) continue;
         if (sameScript(r, rows[ref]))
             fillFrom(rows[ref].f_value, r);
         else
@@ -322,7 +305,7 @@ std::vector<NonEdaRow> correctFromStimulusOne(std::vector<NonEdaRow> rows) {
 // ---- options ------------------------------------------------------------------------
 
 NonEdaRow addPhase3OnPase4AndStimulus8(NonEdaRow row) {
-    if (hasStartle(row, kProbe) && hasPhase(row, 4)) {
+    if (isStartle(kStartleProbe, row) && hasPhase(row, 4)) {
         row.f_phase = 3;
         row.f_startle = 0;
     }

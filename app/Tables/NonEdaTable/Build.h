@@ -7,9 +7,10 @@
 //
 // Every step below takes the whole row sequence and returns the same rows in
 // the same order with some fields set; none of them fails. The steps take
-// their rows by value, so a caller that hands them over with std::move pays
-// for no copy.
+// their rows by value and set the fields in place, so a caller that hands
+// them over with std::move pays for no copy.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -36,6 +37,26 @@ namespace svx {
 // reader refuses raises UserError, as the baseline loader does, and a file
 // that cannot be read raises the file system's failure.
 TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config);
+
+// ---- the rows as loaded ---------------------------------------------------------
+
+// The records of one table pair, one per data row of its base table.
+using Entries = std::vector<std::pair<Key, Baseline>>;
+
+// The row map of the base pair: one row per entry, its record moved in, with
+// room for the records of `pairs` pairs, so attaching allocates nothing. The
+// rooms are taken in the base table's order, which the later tables share:
+// attaching then writes memory in order. While the map gathers them, a row's
+// records stand oldest first.
+RowMap firstRows(const std::string& pbd, Entries entries, std::size_t pairs);
+// Attaches one later pair: each entry's record goes to the row under its key
+// (after the records already there); entries whose key has no row are
+// dropped.
+RowMap attachBaselines(RowMap rows, Entries entries);
+// The rows, one per entry of the base pair, in onset order (equal onsets in
+// the base table's order, onsets that are not numbers last), each with its
+// records put newest first.
+std::vector<NonEdaRow> rowsByOnset(RowMap rows);
 
 // ---- the steps of the processing, in their order ------------------------------
 
@@ -73,10 +94,10 @@ std::vector<NonEdaRow> correctBaselines(std::int64_t startleCode, std::vector<No
 std::vector<NonEdaRow> correctFromStimulusOne(std::vector<NonEdaRow> rows);
 
 // An absent corrected baseline becomes the record's own baseline.
-Baseline fillCorrectedFromBase(Baseline b);
+void fillCorrectedFromBase(Baseline& b);
 // An absent corrected baseline becomes the baseline of the first record of
 // the same name among the reference's records (absent when it has none).
-Baseline correctFromReference(const std::vector<Baseline>& reference, Baseline b);
+void correctFromReference(const std::vector<Baseline>& reference, Baseline& b);
 
 // ---- the options ----------------------------------------------------------------
 

@@ -8,8 +8,6 @@ namespace svx {
 
 namespace {
 
-const std::string kBase = "Base";
-const std::string kBaseNeu = "Base_Neu";
 const std::string kMean = "Mean";
 const std::string kResponse = "Response";
 const std::string kBlinkActivity = "BlinkActivity";
@@ -116,18 +114,12 @@ std::vector<ColumnSpec> headerAndSelectorByRow(const NonEdaRow& row) {
 }
 
 CellReader::CellReader(std::vector<ItemPath> path) : source_(Source::Nothing), path_(std::move(path)) {
-    struct Leading {
-        const char* name;
-        Source source;
-    };
-    static const Leading leading[] = {
-        {"Pbd", Source::Pbd},       {"Phase", Source::Phase},   {"Startle", Source::Startle},
-        {"IsLong", Source::IsLong}, {"Block", Source::Block},   {"Skripttyp", Source::Script},
-        {"StaOnset", Source::Onset}, {"StaPeakbc", Source::Blank},
-    };
-    for (const Leading& l : leading) {
-        if (isOnePath(path_, l.name)) {
-            source_ = l.source;
+    // The first sources are those of the leading columns, in their order.
+    const std::vector<std::string>& leading = importantColumns();
+    static_assert(static_cast<std::size_t>(Source::Blank) == 7, "one source per leading column");
+    for (std::size_t i = 0; i < leading.size(); ++i) {
+        if (isOnePath(path_, leading[i])) {
+            source_ = static_cast<Source>(i);
             return;
         }
     }
@@ -165,7 +157,6 @@ TableValue CellReader::operator()(const NonEdaRow& row) const {
     return (*this)(row, name ? findColumn(*name, row.f_value) : nullptr);
 }
 
-// blGetValue on the record, its item told apart once.
 TableValue CellReader::operator()(const NonEdaRow& row, const Baseline* record) const {
     switch (source_) {
         case Source::Pbd: return TableValue::TString(row.f_pbd);
@@ -179,15 +170,12 @@ TableValue CellReader::operator()(const NonEdaRow& row, const Baseline* record) 
         case Source::Nothing: return TableValue::TBlank();
         default: break;
     }
+    // blGetValue, its item told apart once.
     if (record == nullptr) return TableValue::TBlank();
     switch (source_) {
         case Source::Base: return TableValue::TReal(record->bl_baseline);
         case Source::BaseNeu: return optionalCell(record->bl_baseline_corrected);
-        case Source::ValueNumber: {
-            const std::int64_t n = path_[1].num();
-            if (n < 1 || static_cast<std::uint64_t>(n) > record->bl_values.size()) return TableValue::TBlank();
-            return optionalCell(record->bl_values[static_cast<std::size_t>(n - 1)]);
-        }
+        case Source::ValueNumber: return optionalCell(valueAtNumber(*record, path_[1].num()));
         case Source::ValueHeading:
             // The rows of one section share one heading list: the heading is
             // looked up once per list.

@@ -84,9 +84,10 @@ public:
 
 private:
     enum class Source {
-        Pbd, Phase, Startle, IsLong, Block, Script, Onset, Blank,  // the row's own fields
-        Base, BaseNeu, ValueNumber, ValueHeading,                  // an item of a measure's record
-        Nothing,                                                   // a path that leads nowhere
+        // the row's own fields, in the order of importantColumns()
+        Pbd, Phase, Startle, IsLong, Block, Script, Onset, Blank,
+        Base, BaseNeu, ValueNumber, ValueHeading,  // an item of a measure's record
+        Nothing,                                   // a path that leads nowhere
     };
 
     Source source_;

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -42,11 +43,11 @@ public:
     // found for a NaN onset.
     NonEdaRow* at(const Key& k);
 
-    // The row of a key equal to k replaced by f(row); nothing when there is
-    // no such row.
+    // The row of a key equal to k changed in place by f(row); nothing when
+    // there is no such row.
     template <class F>
     void modify(const Key& k, F&& f) {
-        if (NonEdaRow* r = at(k)) *r = std::forward<F>(f)(std::move(*r));
+        if (NonEdaRow* r = at(k)) std::forward<F>(f)(*r);
     }
 
 private:
@@ -65,21 +66,37 @@ private:
     std::size_t next_ = 0;            // the slot after the one `at` found last
 };
 
+// Combines an item into a row: combine(item, row) either changes the row in
+// place (and returns nothing) or returns the changed row. Changing in place
+// spares moving the whole row out and back for every item.
+template <class F, class Item>
+void combineInto(F& combine, Item&& item, NonEdaRow& row) {
+    if constexpr (std::is_void_v<std::invoke_result_t<F&, Item&&, NonEdaRow&>>)
+        combine(std::forward<Item>(item), row);
+    else
+        row = combine(std::forward<Item>(item), std::move(row));
+}
+
 // The row map of the first measure table: for each pair (k, v), in order,
-// combine(v, newRowFromKey(pbd, k)); a later pair of an equal key replaces
-// the earlier one.
+// v combined into newRowFromKey(pbd, k); a later pair of an equal key
+// replaces the earlier one. The items are moved into combine.
 template <class Item, class F>
-RowMap makeMapping(const std::string& pbd, F&& combine, const std::vector<std::pair<Key, Item>>& pairs) {
+RowMap makeMapping(const std::string& pbd, F&& combine, std::vector<std::pair<Key, Item>> pairs) {
     RowMap map;
-    for (const auto& [k, v] : pairs) map.put(k, combine(v, newRowFromKey(pbd, k)));
+    for (auto& [k, v] : pairs) {
+        NonEdaRow row = newRowFromKey(pbd, k);
+        combineInto(combine, std::move(v), row);
+        map.put(k, std::move(row));
+    }
     return map;
 }
 
 // A further measure table: each pair, in order, combined into the row of its
 // key; a pair whose key has no row is dropped. No row is added or removed.
+// The items are moved into combine.
 template <class Item, class F>
-RowMap updateMapping(F&& combine, RowMap map, const std::vector<std::pair<Key, Item>>& pairs) {
-    for (const auto& [k, v] : pairs) map.modify(k, [&](NonEdaRow r) { return combine(v, std::move(r)); });
+RowMap updateMapping(F&& combine, RowMap map, std::vector<std::pair<Key, Item>> pairs) {
+    for (auto& [k, v] : pairs) map.modify(k, [&](NonEdaRow& row) { combineInto(combine, std::move(v), row); });
     return map;
 }
 

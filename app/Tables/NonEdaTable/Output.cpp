@@ -3,100 +3,142 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Tables/NonEdaTable/Columns.h"
 
 namespace svx {
 
-Table createOutputTable(const NonEdaTable& table) {
-    const std::vector<NonEdaRow>& rows = table.ft_rows;
-    if (rows.empty()) return Table{TableRow{TableValue::TString("Pbd")}};
+namespace {
 
-    // The columns the first row lays out, each with its reader and the
-    // measure it reads (npos for the row's own fields).
-    const std::vector<ColumnSpec> candidates = headerAndSelectorByRow(rows.front());
-    std::vector<std::string> measures;
-    std::vector<std::size_t> measureOf;
-    std::vector<CellReader> readers;
-    readers.reserve(candidates.size());
-    for (const ColumnSpec& c : candidates) {
-        readers.push_back(cellValue(c.path));
-        std::size_t m = std::string::npos;
-        if (const std::string* name = readers.back().measure()) {
-            m = static_cast<std::size_t>(std::find(measures.begin(), measures.end(), *name) - measures.begin());
-            if (m == measures.size()) measures.push_back(*name);
-        }
-        measureOf.push_back(m);
-    }
+constexpr std::size_t kNone = std::string::npos;
 
-    // A row's first record of every measure, found once for all its columns.
-    // Rows mostly carry their records under the same names in the same
-    // order: then the positions found for the row before still hold, and
-    // checking the names costs one comparison per record instead of a search
-    // per measure.
-    std::vector<const Baseline*> records(measures.size());
-    // The positions hold for rows whose record names are `names` (at first
-    // no names: a row without records finds no measure).
-    std::vector<std::size_t> positions(measures.size(), std::string::npos);
-    std::vector<const std::string*> names;
-    auto sameNames = [&names](const std::vector<Baseline>& values) {
-        if (values.size() != names.size()) return false;
-        for (std::size_t i = 0; i < values.size(); ++i)
-            if (values[i].bl_name != *names[i]) return false;
-        return true;
-    };
-    auto findRecords = [&](const NonEdaRow& row) {
+// The first record of each of a list of measures in one row at a time. A
+// table reads many columns of one record: the record is found once per row.
+// Rows mostly carry their records under the same names in the same order:
+// then the positions found for the row before still hold, and checking the
+// names costs one comparison per record instead of a search per measure.
+class RowRecords {
+public:
+    explicit RowRecords(std::vector<std::string> measures)
+        : measures_(std::move(measures)), positions_(measures_.size(), kNone), records_(measures_.size()) {}
+
+    // Finds the records of the row; they stay valid while the row lives.
+    void find(const NonEdaRow& row) {
         const std::vector<Baseline>& values = row.f_value;
         if (!sameNames(values)) {
-            for (std::size_t m = 0; m < measures.size(); ++m) {
-                const Baseline* b = findColumn(measures[m], values);
-                positions[m] = b ? static_cast<std::size_t>(b - values.data()) : std::string::npos;
+            for (std::size_t m = 0; m < measures_.size(); ++m) {
+                const Baseline* b = findColumn(measures_[m], values);
+                positions_[m] = b ? static_cast<std::size_t>(b - values.data()) : kNone;
             }
-            names.clear();
-            for (const Baseline& b : values) names.push_back(&b.bl_name);
+            names_.clear();
+            for (const Baseline& b : values) names_.push_back(&b.bl_name);
         }
-        for (std::size_t m = 0; m < measures.size(); ++m)
-            records[m] = positions[m] == std::string::npos ? nullptr : &values[positions[m]];
-    };
-    auto cell = [&](std::size_t c, const NonEdaRow& row) {
-        const std::size_t m = measureOf[c];
-        return m == std::string::npos ? readers[c](row) : readers[c](row, records[m]);
-    };
+        for (std::size_t m = 0; m < measures_.size(); ++m)
+            records_[m] = positions_[m] == kNone ? nullptr : &values[positions_[m]];
+    }
 
-    // The columns that stay (isColumnNotEmpty): the rows are walked once,
-    // and a column leaves the walk at its first shown cell.
-    std::vector<bool> keep(candidates.size(), false);
+    // The record of the m-th measure in the row last found, or null.
+    const Baseline* operator[](std::size_t m) const { return records_[m]; }
+
+private:
+    bool sameNames(const std::vector<Baseline>& values) const {
+        if (values.size() != names_.size()) return false;
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (values[i].bl_name != *names_[i]) return false;
+        return true;
+    }
+
+    std::vector<std::string> measures_;
+    // The positions hold for rows whose record names are `names_` (at first
+    // no names: a row without records finds no measure).
+    std::vector<std::size_t> positions_;
+    std::vector<const std::string*> names_;
+    std::vector<const Baseline*> records_;
+};
+
+// The columns a row lays out, each with its reader and the measure whose
+// record it reads; the cells of a row are read after `find`.
+class ColumnCells {
+public:
+    explicit ColumnCells(const NonEdaRow& first) : specs_(headerAndSelectorByRow(first)), records_(std::vector<std::string>()) {
+        std::vector<std::string> measures;
+        readers_.reserve(specs_.size());
+        for (const ColumnSpec& c : specs_) {
+            readers_.push_back(cellValue(c.path));
+            std::size_t m = kNone;
+            if (const std::string* name = readers_.back().measure()) {
+                m = static_cast<std::size_t>(std::find(measures.begin(), measures.end(), *name) - measures.begin());
+                if (m == measures.size()) measures.push_back(*name);
+            }
+            measureOf_.push_back(m);
+        }
+        records_ = RowRecords(std::move(measures));
+    }
+
+    const std::vector<ColumnSpec>& specs() const { return specs_; }
+
+    void find(const NonEdaRow& row) { records_.find(row); }
+    // The cell of column c in the row last found.
+    TableValue cell(std::size_t c, const NonEdaRow& row) const {
+        const std::size_t m = measureOf_[c];
+        return m == kNone ? readers_[c](row) : readers_[c](row, records_[m]);
+    }
+
+private:
+    std::vector<ColumnSpec> specs_;
+    std::vector<CellReader> readers_;
+    std::vector<std::size_t> measureOf_;  // kNone for the row's own fields
+    RowRecords records_;
+};
+
+// The columns that stay (isColumnNotEmpty), in order: the rows are walked
+// once, and a column leaves the walk at its first shown cell.
+std::vector<std::size_t> keptColumns(ColumnCells& columns, const std::vector<NonEdaRow>& rows) {
+    const std::vector<ColumnSpec>& specs = columns.specs();
+    std::vector<bool> keep(specs.size(), false);
     std::vector<std::size_t> pending;
-    for (std::size_t c = 0; c < candidates.size(); ++c) {
-        if (isColumnAlwaysKept(candidates[c]))
+    for (std::size_t c = 0; c < specs.size(); ++c) {
+        if (isColumnAlwaysKept(specs[c]))
             keep[c] = true;
         else
             pending.push_back(c);
     }
     for (auto row = rows.begin(); row != rows.end() && !pending.empty(); ++row) {
-        findRecords(*row);
+        columns.find(*row);
         std::erase_if(pending, [&](std::size_t c) {
-            if (!isCellShown(cell(c, *row))) return false;
+            if (!isCellShown(columns.cell(c, *row))) return false;
             keep[c] = true;
             return true;
         });
     }
-    std::vector<std::size_t> columns;
-    for (std::size_t c = 0; c < candidates.size(); ++c)
-        if (keep[c]) columns.push_back(c);
+    std::vector<std::size_t> kept;
+    for (std::size_t c = 0; c < specs.size(); ++c)
+        if (keep[c]) kept.push_back(c);
+    return kept;
+}
+
+}  // namespace
+
+Table createOutputTable(const NonEdaTable& table) {
+    const std::vector<NonEdaRow>& rows = table.ft_rows;
+    if (rows.empty()) return Table{TableRow{TableValue::TString("Pbd")}};
+
+    ColumnCells columns(rows.front());
+    const std::vector<std::size_t> kept = keptColumns(columns, rows);
 
     Table out;
     out.reserve(rows.size() + 1);
     TableRow heading;
-    heading.reserve(columns.size());
-    for (std::size_t c : columns) heading.push_back(TableValue::TString(candidates[c].heading));
+    heading.reserve(kept.size());
+    for (std::size_t c : kept) heading.push_back(TableValue::TString(columns.specs()[c].heading));
     out.push_back(std::move(heading));
     for (const NonEdaRow& row : rows) {
-        findRecords(row);
+        columns.find(row);
         TableRow line;
-        line.reserve(columns.size());
-        for (std::size_t c : columns) line.push_back(cell(c, row));
+        line.reserve(kept.size());
+        for (std::size_t c : kept) line.push_back(columns.cell(c, row));
         out.push_back(std::move(line));
     }
     return out;

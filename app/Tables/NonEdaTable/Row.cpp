@@ -8,8 +8,8 @@ NonEdaRow newRowFromKey(const std::string& pbd, const Key& key) {
     return NonEdaRow{key, pbd, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, {}};
 }
 
-NonEdaRow addValue(const Baseline& baseline, NonEdaRow row) {
-    row.f_value.insert(row.f_value.begin(), baseline);
+NonEdaRow addValue(Baseline baseline, NonEdaRow row) {
+    row.f_value.insert(row.f_value.begin(), std::move(baseline));
     return row;
 }
 

@@ -2,8 +2,9 @@
 // One line of a subject's final NonEDA table: a stimulus event (its key), the
 // subject id, the classification the table builder works out (phase, startle
 // code, block, script, long-interval flag) and the measures' records for the
-// event, the most recently attached first. Immutable values: every change
-// builds a new row.
+// event, the most recently attached first. Rows are plain values: the table
+// builder owns its rows and sets their fields in place, step by step; the
+// single-row operations below take a row and return the changed row.
 
 #include <cstdint>
 #include <optional>
@@ -15,11 +16,15 @@
 
 namespace svx {
 
+// The stimulus code of a startle probe, which is also the startle code such
+// a row carries (and the one the "Startle" column of a finished table shows).
+constexpr std::int64_t kStartleProbe = 8;
+
 struct NonEdaRow {
     Key f_key;                              // the event; never changes
     std::string f_pbd;                      // the subject id; never changes
     std::optional<std::int64_t> f_phase;
-    std::optional<std::int64_t> f_startle;  // 8 on a startle probe, 0 otherwise
+    std::optional<std::int64_t> f_startle;  // kStartleProbe on a startle probe, 0 otherwise
     std::optional<std::int64_t> f_block;
     std::optional<std::string> f_script;
     std::optional<bool> f_isLong;
@@ -39,7 +44,7 @@ struct NonEdaTable {
 NonEdaRow newRowFromKey(const std::string& pbd, const Key& key);
 
 // The row with the record put in front of its measures.
-NonEdaRow addValue(const Baseline& baseline, NonEdaRow row);
+NonEdaRow addValue(Baseline baseline, NonEdaRow row);
 
 // Whether the row's startle code is present and equal to the code.
 bool isStartle(std::int64_t code, const NonEdaRow& row);

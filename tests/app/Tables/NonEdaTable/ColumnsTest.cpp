@@ -1,9 +1,11 @@
 // The columns of the final NonEDA table: value columns, kind columns, the
-// column list of a row, the cells and the rule that drops empty columns.
+// column list of a row, the cells (held against the general rule on random
+// rows) and the rule that drops empty columns.
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -309,5 +311,60 @@ TEST(ColumnsTest, EmptyColumnsAreDropped) {
     for (const Case& c : cases) {
         EXPECT_EQ(isColumnNotEmpty(table, c.column), c.inTable) << c.column.heading;
         EXPECT_EQ(isColumnNotEmpty(none, c.column), c.inNone) << c.column.heading;
+    }
+}
+
+TEST(ColumnsTest, MeasureCellsAreGetValueOnRandomRows) {
+    // The readers of measure paths against the general rule (getValue), one
+    // reader per path across every row, as a table reads them: records under
+    // few names, shared and separate heading lists, absent values, numbers
+    // inside and outside the values.
+    std::mt19937 rng(1812);
+    const std::vector<std::string> names = {"Zyg", "EKG", "Sta", "BlinkActivity", "Corr"};
+    const std::vector<std::string> words = {"Mean", "Max", "Response", "Base", "Onset", ""};
+    const std::vector<Headings> lists = {Headings{"Mean", "Max"}, Headings{"Max", "Mean", "Response"},
+                                         Headings{"Base", "Mean"}, Headings{}};
+    auto pick = [&rng](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng); };
+
+    std::vector<NonEdaRow> rows;
+    for (int r = 0; r < 300; ++r) {
+        std::vector<Baseline> records;
+        for (std::size_t k = pick(4); k > 0; --k) {
+            std::vector<Opt> values;
+            for (std::size_t v = pick(5); v > 0; --v)
+                values.push_back(pick(4) == 0 ? kAbsent : Opt(static_cast<double>(pick(100))));
+            const Opt corrected = pick(2) == 0 ? kAbsent : Opt(0.5);
+            records.push_back(Baseline{names[pick(names.size())], static_cast<double>(r), corrected,
+                                       std::move(values), lists[pick(lists.size())]});
+        }
+        rows.push_back(rowWith(std::move(records), static_cast<double>(r)));
+    }
+
+    std::vector<std::vector<ItemPath>> paths;
+    for (const std::string& name : names) {
+        paths.push_back({N(name), N("Base_Neu")});
+        for (const std::string& w : words) paths.push_back({N(name), N(w)});
+        for (std::int64_t n = -1; n <= 6; ++n) paths.push_back({N(name), K(n)});
+    }
+    paths.push_back({N("Nobody"), N("Base")});
+    paths.push_back({N("Zyg"), N("Base"), N("Base")});
+    paths.push_back({K(1), K(1)});
+    paths.push_back({N("Zyg")});
+
+    for (const auto& path : paths) {
+        std::string where;
+        for (const ItemPath& s : path) where += show(s) + " ";
+        // Two special paths read otherwise (see Cells): the onset, and "Mean"
+        // for a BlinkActivity "Response".
+        if (path.size() == 2 && path[0].name() == "Sta" && path[1].isName() && path[1].name() == "Onset") continue;
+        std::vector<ItemPath> general = path;
+        if (path.size() == 2 && path[0].name() == "BlinkActivity" && path[1].isName() &&
+            path[1].name() == "Response")
+            general[1] = N("Mean");
+        const CellReader read = cellValue(path);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::optional<double> want = getValue(rows[i].f_value, general);
+            EXPECT_EQ(read(rows[i]), want ? TableValue::TReal(*want) : TableValue::TBlank()) << where << i;
+        }
     }
 }

@@ -1,15 +1,19 @@
 // Moving the rows out of the row map gives what copying them gives; a
-// further table finds its rows whatever order it lists them in.
+// further table finds its rows whatever order it lists them in; the loading
+// steps give the rows that addValue gives.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "Tables/NonEdaTable/Build.h"
 #include "Tables/NonEdaTable/Mapping.h"
+#include "table/Tools.h"
 
 using namespace svx;
 
@@ -58,6 +62,58 @@ TEST(RowMapModify, FindsEveryRowInAnyOrderAndAcrossCopies) {
     EXPECT_EQ(counts(map), (std::vector<size_t>{3, 3, 3, 2}));
     EXPECT_EQ(counts(copy), (std::vector<size_t>{3, 4, 3, 2}));
     EXPECT_EQ(map.find(Key{1, 2.0})->f_value.front().bl_baseline, 2.0);
+}
+
+}  // namespace
+
+// ---- the loading steps against the row map of addValue -----------------------------
+
+namespace {
+
+// Random pairs over a few codes and onsets, repeated keys and NaN onsets
+// among them.
+std::vector<std::pair<Key, Baseline>> randomPairs(std::mt19937& rng, const std::string& name, std::size_t n) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::uniform_int_distribution<int> code(1, 3), onset(0, 9), kind(0, 9);
+    std::vector<std::pair<Key, Baseline>> out;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double t = kind(rng) == 0 ? nan : static_cast<double>(onset(rng)) / 2.0;
+        out.push_back({Key{code(rng), t}, Baseline{name, static_cast<double>(i), std::nullopt, {1.0 * i}, {"Mean"}}});
+    }
+    return out;
+}
+
+TEST(NonEdaLoadingSteps, GiveTheRowsOfAddValueInOnsetOrderOnRandomPairs) {
+    std::mt19937 rng(20261218);
+    for (int round = 0; round < 200; ++round) {
+        std::uniform_int_distribution<int> size(0, 12), pairs(0, 4);
+        const auto base = randomPairs(rng, "Sta", static_cast<std::size_t>(size(rng)));
+        std::vector<std::vector<std::pair<Key, Baseline>>> later;
+        for (int p = pairs(rng); p > 0; --p)
+            later.push_back(randomPairs(rng, "P" + std::to_string(p), static_cast<std::size_t>(size(rng))));
+
+        // The rule: addValue in front, the rows read back by the key list and
+        // put in onset order.
+        RowMap spec = makeMapping("VP01", addValue, base);
+        for (const auto& l : later) spec = updateMapping(addValue, std::move(spec), l);
+        const std::vector<NonEdaRow> want = qSortBy([](const NonEdaRow& r) { return f_time(r); }, spec.rows());
+
+        RowMap loaded = firstRows("VP01", base, later.size() + 1);
+        for (const auto& l : later) loaded = attachBaselines(std::move(loaded), l);
+        const std::vector<NonEdaRow> got = rowsByOnset(std::move(loaded));
+
+        ASSERT_EQ(got.size(), want.size()) << round;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            // Compared by bits of the onset: a NaN onset equals nothing.
+            EXPECT_EQ(got[i].f_key.k_stimulus, want[i].f_key.k_stimulus) << round << " " << i;
+            EXPECT_EQ(std::isnan(f_time(got[i])), std::isnan(f_time(want[i]))) << round << " " << i;
+            if (!std::isnan(f_time(got[i]))) {
+                EXPECT_EQ(f_time(got[i]), f_time(want[i])) << round << " " << i;
+            }
+            EXPECT_EQ(got[i].f_value, want[i].f_value) << round << " " << i;
+            EXPECT_EQ(got[i].f_pbd, "VP01");
+        }
+    }
 }
 
 }  // namespace
