@@ -20,7 +20,8 @@ constexpr std::size_t kHead = sizeof(detail::SharedTextBlock);
 SharedTexts::Builder::Builder(std::size_t texts, std::size_t bytes) {
     offsets_.reserve(texts);
     grow(kHead + bytes + 4 * texts);
-    // The room is filled front to back.
+    // Both are filled front to back.
+    prepareFreshMemory(offsets_.data(), texts * sizeof(std::size_t));
     prepareFreshMemory(buf_, capacity_);
     size_ = kHead;
 }
