@@ -74,20 +74,6 @@ SharedTexts::SharedTexts(const std::vector<std::string>& texts) {
     *this = std::move(b).finish();
 }
 
-TableValue SharedTexts::makeCell(std::size_t i, std::size_t* counted) const {
-    const std::string_view t = (*this)[i];
-    // A cell keeps 56 bits of the block's address; a block above that (no
-    // system in use maps one there) gives cells their own copies.
-    const auto block = reinterpret_cast<std::uintptr_t>(data_->block);
-    if (t.size() <= TableValue::kInline || block >> 56 != 0) return TableValue::TString(t);
-    auto* head = reinterpret_cast<detail::SharedTextBlock*>(data_->block);
-    if (counted && *counted > 0) {
-        --*counted;
-        return TableValue::adoptSharedText(t.data(), head);
-    }
-    return TableValue::sharedText(t.data(), head);
-}
-
 TableValue SharedTexts::cell(std::size_t i) const { return makeCell(i, nullptr); }
 
 SharedTexts::CellBatch::CellBatch(const SharedTexts& texts, std::size_t cells) : texts_(texts) {
@@ -101,8 +87,6 @@ SharedTexts::CellBatch::~CellBatch() {
     // The list still owns the block, so the count stays above zero.
     if (counted_ > 0) texts_.blockHead()->refs.fetch_sub(counted_, std::memory_order_acq_rel);
 }
-
-TableValue SharedTexts::CellBatch::cell(std::size_t i) { return texts_.makeCell(i, &counted_); }
 
 std::vector<std::string> SharedTexts::toStrings() const {
     std::vector<std::string> out;

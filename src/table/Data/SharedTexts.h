@@ -90,7 +90,7 @@ public:
         CellBatch& operator=(const CellBatch&) = delete;
 
         // The cell texts.cell(i) gives.
-        TableValue cell(std::size_t i);
+        TableValue cell(std::size_t i) { return texts_.makeCell(i, &counted_); }
 
     private:
         const SharedTexts& texts_;
@@ -119,5 +119,19 @@ private:
     };
     std::shared_ptr<const Data> data_;
 };
+
+inline TableValue SharedTexts::makeCell(std::size_t i, std::size_t* counted) const {
+    const std::string_view t = (*this)[i];
+    // A cell keeps 56 bits of the block's address; a block above that (no
+    // system in use maps one there) gives cells their own copies.
+    const auto block = reinterpret_cast<std::uintptr_t>(data_->block);
+    if (t.size() <= TableValue::kInline || block >> 56 != 0) return TableValue::TString(t);
+    auto* head = reinterpret_cast<detail::SharedTextBlock*>(data_->block);
+    if (counted && *counted > 0) {
+        --*counted;
+        return TableValue::adoptSharedText(t.data(), head);
+    }
+    return TableValue::sharedText(t.data(), head);
+}
 
 }  // namespace svx

@@ -1,5 +1,6 @@
 #include "xls/Data/XLS/XlsFile.h"
 
+#include "table/FreshMemory.h"
 #include "xls/Data/XLS/Ole.h"
 #include "xls/Data/XLS/OLE2/OleStream.h"
 #include "xls/Data/XLS/Types/SheetRecords.h"
@@ -131,6 +132,8 @@ Failable<WorkSheet> sheetGrid(const WorkBook& workbook, const Sheet& sheet, Shee
     WorkSheet ws;
     ws.ws_rowcount = e.lastRow;
     ws.ws_colcount = e.lastCol;
+    ws.ws_data.reserve(nrows);
+    prepareFreshMemory(ws.ws_data.data(), nrows * sizeof(std::vector<TableValue>));
     ws.ws_data.resize(nrows);
     for (std::vector<TableValue>& row : ws.ws_data) row.resize(ncols);  // blank cells
     std::vector<std::uint8_t> written(nrows * ncols, 0);

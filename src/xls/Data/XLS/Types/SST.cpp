@@ -1,6 +1,7 @@
 #include "xls/Data/XLS/Types/SST.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "xls/Data/XLS/Types/PayloadReader.h"
@@ -210,19 +211,25 @@ char* writeLatin1Char(char* d, std::uint8_t c) {
 }
 
 // Latin-1 characters as UTF-8 at d (room for 2n bytes); the end of them.
-// Groups of eight characters are looked at whole: all ASCII, they are
-// copied as they are.
+// Eight characters are looked at in one step: the ASCII ones before the
+// first that is not are copied as they are, together.
 char* writeLatin1(char* d, const std::uint8_t* s, std::size_t n) {
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
+    while (i + 8 <= n) {
         std::uint64_t w;
         std::memcpy(&w, s + i, 8);
-        if ((w & 0x8080808080808080ull) == 0) {
-            std::memcpy(d, &w, 8);
+        const std::uint64_t high = w & 0x8080808080808080ull;
+        // All eight are written; d stays within 2i, so 2i + 8 <= 2n bytes.
+        std::memcpy(d, &w, 8);
+        if (high == 0) {
             d += 8;
-        } else {
-            for (std::size_t k = 0; k < 8; ++k) d = writeLatin1Char(d, s[i + k]);
+            i += 8;
+            continue;
         }
+        const auto ascii = static_cast<std::size_t>(std::countr_zero(high) / 8);
+        d += ascii;
+        i += ascii;
+        d = writeLatin1Char(d, s[i++]);
     }
     for (; i < n; ++i) d = writeLatin1Char(d, s[i]);
     return d;
