@@ -1,5 +1,6 @@
 #include "table/FileSystem.h"
 
+#include "table/FreshMemory.h"
 #include "table/Utf8.h"
 
 #include <fcntl.h>
@@ -216,23 +217,6 @@ private:
     std::size_t size_ = 0;
 };
 
-// A large buffer is filled once, front to back. Asking the kernel for all
-// its pages in one call is cheaper than taking a page fault on each first
-// touch, which dominates reading a large file. Kernels without the call
-// fault the pages in as before.
-void prefault(void* p, std::size_t n) {
-#ifdef MADV_POPULATE_WRITE
-    constexpr std::uintptr_t page = 4096;
-    if (n < 64 * page) return;
-    const auto from = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
-    const auto to = (reinterpret_cast<std::uintptr_t>(p) + n) & ~(page - 1);
-    if (to > from) (void)::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-#else
-    (void)p;
-    (void)n;
-#endif
-}
-
 }  // namespace
 
 FileSystemError outOfMemory(const std::string& path) {
@@ -262,7 +246,7 @@ FileBytes readFileBlock(const std::string& path, std::size_t headSize,
         }
         // Not zeroed first: only the bytes read are kept.
         out.block.reset(new std::uint8_t[std::max<std::size_t>(expected, 1)]);
-        prefault(out.block.get(), expected);
+        prepareFreshMemory(out.block.get(), expected);
         if (got > 0) std::memcpy(out.block.get(), head.get(), got);
         got += file.read(out.block.get() + got, expected - got);
         out.size = got;

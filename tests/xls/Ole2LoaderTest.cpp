@@ -440,6 +440,41 @@ TEST(Ole2Open, AnUnpaddedLastSectorReadsAsZeros) {
     EXPECT_TRUE(ole2_fopen(open(shorter).value(), "Workbook").isFail());
 }
 
+TEST(Ole2Open, AStreamWhoseSectorsAreOutOfOrderIsReadInChainOrder) {
+    Bytes data = pattern(5000, 3);  // ten sectors
+    Bytes file = buildCompoundFile({{"Workbook", data}});
+    ASSERT_EQ(file.size(), 512u * 13);  // header, table, directory, stream sectors 2 to 11
+    // The sector of each part of the stream, in stream order; the file's
+    // last sector holds the second part.
+    const std::vector<std::uint32_t> at = {2, 11, 5, 4, 3, 9, 10, 8, 7, 6};
+    Bytes moved = file;
+    for (std::size_t k = 0; k < at.size(); ++k) {
+        std::copy_n(file.begin() + 512 * (3 + k), 512, moved.begin() + 512 * (1 + at[k]));
+        putDWord(moved, 512 + 4 * at[k], k + 1 < at.size() ? at[k + 1] : kEnd);
+    }
+    auto ole = open(moved);
+    ASSERT_TRUE(ole.isOK()) << message(ole);
+    auto wb = ole2_fopen(ole.value(), "Workbook");
+    ASSERT_TRUE(wb.isOK()) << message(wb);
+    EXPECT_EQ(wb.value(), bs(padded(data, 512)));
+
+    // The file's last sector cut short: the second part ends in zeros.
+    Bytes cut(moved.begin(), moved.end() - 50);
+    Bytes expected = padded(data, 512);
+    std::fill(expected.begin() + 1024 - 50, expected.begin() + 1024, 0);
+    auto fromCut = ole2_fopen(open(cut).value(), "Workbook");
+    ASSERT_TRUE(fromCut.isOK()) << message(fromCut);
+    EXPECT_EQ(fromCut.value(), bs(expected));
+    // A chain through a sector beyond the file fails at that sector.
+    putDWord(moved, 512 + 4 * at[4], 40);
+    putDWord(moved, 512 + 4 * 40, kEnd);
+    const std::string failure = message(ole2_fopen(open(moved).value(), "Workbook"));
+    EXPECT_EQ(failure.find("ole2_fopen: ole2_sopen(FAT): ole2s_readFullStream: sectorRead Error: failed to read "
+                           "sector 40 loc=20992"),
+              0u)
+        << failure;
+}
+
 TEST(Ole2Open, AChainEndingEarlyFailsUnderTheOpener) {
     DirEntry root = DirEntry::named("Root Entry", 5);
     auto ole = open(withDirectory({root, stream("Workbook", 3, 5000)}));

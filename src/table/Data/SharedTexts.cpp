@@ -1,5 +1,7 @@
 #include "table/Data/SharedTexts.h"
 
+#include "table/FreshMemory.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,9 @@ constexpr std::size_t kHead = sizeof(detail::SharedTextBlock);
 SharedTexts::Builder::Builder(std::size_t texts, std::size_t bytes) {
     offsets_.reserve(texts);
     grow(kHead + bytes + 4 * texts);
+    // Both are filled front to back.
+    prepareFreshMemory(offsets_.data(), texts * sizeof(std::size_t));
+    prepareFreshMemory(buf_, capacity_);
     size_ = kHead;
 }
 
@@ -33,19 +38,7 @@ void SharedTexts::Builder::grow(std::size_t need) {
     capacity_ = cap;
 }
 
-char* SharedTexts::Builder::prepare(std::size_t maxBytes) {
-    if (maxBytes > UINT32_MAX) throw std::length_error("SharedTexts: text too long");
-    grow(size_ + sizeof(std::uint32_t) + maxBytes);
-    return buf_ + size_ + sizeof(std::uint32_t);
-}
-
-void SharedTexts::Builder::commit(std::size_t bytes) {
-    const auto n = static_cast<std::uint32_t>(bytes);
-    std::memcpy(buf_ + size_, &n, sizeof n);
-    size_ += sizeof n;
-    offsets_.push_back(size_);
-    size_ += n;
-}
+void SharedTexts::Builder::tooLong() { throw std::length_error("SharedTexts: text too long"); }
 
 void SharedTexts::Builder::add(std::string_view text) {
     char* at = prepare(text.size());
@@ -81,13 +74,18 @@ SharedTexts::SharedTexts(const std::vector<std::string>& texts) {
     *this = std::move(b).finish();
 }
 
-TableValue SharedTexts::cell(std::size_t i) const {
-    const std::string_view t = (*this)[i];
-    // A cell keeps 56 bits of the block's address; a block above that (no
-    // system in use maps one there) gives cells their own copies.
-    const auto block = reinterpret_cast<std::uintptr_t>(data_->block);
-    if (t.size() <= TableValue::kInline || block >> 56 != 0) return TableValue::TString(t);
-    return TableValue::sharedText(t.data(), reinterpret_cast<detail::SharedTextBlock*>(data_->block));
+TableValue SharedTexts::cell(std::size_t i) const { return makeCell(i, nullptr); }
+
+SharedTexts::CellBatch::CellBatch(const SharedTexts& texts, std::size_t cells) : texts_(texts) {
+    if (texts_.data_ && cells > 0) {
+        texts_.blockHead()->refs.fetch_add(cells, std::memory_order_relaxed);
+        counted_ = cells;
+    }
+}
+
+SharedTexts::CellBatch::~CellBatch() {
+    // The list still owns the block, so the count stays above zero.
+    if (counted_ > 0) texts_.blockHead()->refs.fetch_sub(counted_, std::memory_order_acq_rel);
 }
 
 std::vector<std::string> SharedTexts::toStrings() const {

@@ -35,12 +35,23 @@ public:
         // A text written in place: room for at most `maxBytes` bytes at the
         // returned address, valid until the next call; commit(n) adds the
         // first n of them as the next text.
-        char* prepare(std::size_t maxBytes);
-        void commit(std::size_t bytes);
+        char* prepare(std::size_t maxBytes) {
+            if (maxBytes > UINT32_MAX) tooLong();
+            if (capacity_ - size_ < sizeof(std::uint32_t) + maxBytes) grow(size_ + sizeof(std::uint32_t) + maxBytes);
+            return buf_ + size_ + sizeof(std::uint32_t);
+        }
+        void commit(std::size_t bytes) {
+            const auto n = static_cast<std::uint32_t>(bytes);
+            std::memcpy(buf_ + size_, &n, sizeof n);
+            size_ += sizeof n;
+            offsets_.push_back(size_);
+            size_ += n;
+        }
         SharedTexts finish() &&;
 
     private:
         void grow(std::size_t need);
+        [[noreturn]] static void tooLong();
 
         char* buf_ = nullptr;
         std::size_t size_ = 0;
@@ -65,12 +76,39 @@ public:
     // A text cell of text i (i below size()): short texts inside the cell,
     // longer ones sharing this list's block.
     TableValue cell(std::size_t i) const;
+
+    // Text cells of one list made many at a time, as a sheet of a workbook
+    // makes them. A cell that shares the block makes it one owner more; the
+    // batch counts up to `cells` such owners in one step, instead of one
+    // step per cell that every thread must see, and gives back those it did
+    // not use when it ends. The list must outlive the batch.
+    class CellBatch {
+    public:
+        CellBatch(const SharedTexts& texts, std::size_t cells);
+        ~CellBatch();
+        CellBatch(const CellBatch&) = delete;
+        CellBatch& operator=(const CellBatch&) = delete;
+
+        // The cell texts.cell(i) gives.
+        TableValue cell(std::size_t i) { return texts_.makeCell(i, &counted_); }
+
+    private:
+        const SharedTexts& texts_;
+        std::size_t counted_ = 0;  // owners counted and not yet used
+    };
     std::vector<std::string> toStrings() const;
 
     friend bool operator==(const SharedTexts& a, const SharedTexts& b);
     friend bool operator==(const SharedTexts& a, const std::vector<std::string>& b);
 
 private:
+    // cell(i). A cell that shares the block uses one of `*counted` owners
+    // counted beforehand, while there are any.
+    TableValue makeCell(std::size_t i, std::size_t* counted) const;
+    detail::SharedTextBlock* blockHead() const noexcept {
+        return reinterpret_cast<detail::SharedTextBlock*>(data_->block);
+    }
+
     struct Data {
         char* block = nullptr;  // starts with a detail::SharedTextBlock
         std::vector<std::size_t> offsets;
@@ -81,5 +119,19 @@ private:
     };
     std::shared_ptr<const Data> data_;
 };
+
+inline TableValue SharedTexts::makeCell(std::size_t i, std::size_t* counted) const {
+    const std::string_view t = (*this)[i];
+    // A cell keeps 56 bits of the block's address; a block above that (no
+    // system in use maps one there) gives cells their own copies.
+    const auto block = reinterpret_cast<std::uintptr_t>(data_->block);
+    if (t.size() <= TableValue::kInline || block >> 56 != 0) return TableValue::TString(t);
+    auto* head = reinterpret_cast<detail::SharedTextBlock*>(data_->block);
+    if (counted && *counted > 0) {
+        --*counted;
+        return TableValue::adoptSharedText(t.data(), head);
+    }
+    return TableValue::sharedText(t.data(), head);
+}
 
 }  // namespace svx

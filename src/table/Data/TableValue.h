@@ -126,8 +126,13 @@ private:
     // A text of a shared block, which gains an owner. The block's address
     // must fit in 56 bits (SharedTexts checks it).
     static TableValue sharedText(const char* text, detail::SharedTextBlock* block) noexcept {
-        TableValue v;
         block->refs.fetch_add(1, std::memory_order_relaxed);
+        return adoptSharedText(text, block);
+    }
+    // The same for a caller that has already counted the cell among the
+    // block's owners.
+    static TableValue adoptSharedText(const char* text, detail::SharedTextBlock* block) noexcept {
+        TableValue v;
         std::memcpy(v.raw_, &text, sizeof text);
         const auto b = reinterpret_cast<std::uintptr_t>(block);
         std::memcpy(v.raw_ + 8, &b, 7);

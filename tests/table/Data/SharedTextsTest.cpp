@@ -97,3 +97,33 @@ TEST(SharedTexts, CellsSharingABlockMayLiveInDifferentThreads) {
     b.join();
     EXPECT_EQ(cells.back().text(), "a text longer than fifteen bytes");
 }
+
+TEST(SharedTexts, BatchCellsEqualSingleCellsWhateverTheCountGiven) {
+    const auto texts = sampleTexts();
+    // Counts below, at and above the number of cells that share the block
+    // (texts 3 to 6); with the list gone, every cell must still read its
+    // text, and once they are gone too nothing may be left owned (the
+    // sanitizer build reports a block freed early or never).
+    for (std::size_t counted : {0u, 2u, 4u, 40u}) {
+        SCOPED_TRACE(counted);
+        std::vector<TV> cells;
+        {
+            const SharedTexts list(texts);
+            SharedTexts::CellBatch batch(list, counted);
+            for (int round = 0; round < 2; ++round)
+                for (std::size_t i = 0; i < texts.size(); ++i) {
+                    cells.push_back(batch.cell(i));
+                    EXPECT_EQ(cells.back(), list.cell(i)) << i;
+                }
+            cells.erase(cells.begin() + 3);  // one given back while the batch lasts
+        }
+        ASSERT_EQ(cells.size(), 2 * texts.size() - 1);
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            const std::size_t i = (k < 3 ? k : k + 1) % texts.size();
+            EXPECT_EQ(cells[k].text(), texts[i]) << k;
+        }
+    }
+    // A batch over an empty list makes no cells and counts nothing.
+    const SharedTexts none;
+    SharedTexts::CellBatch empty(none, 5);
+}

@@ -185,7 +185,8 @@ Generated generate(std::mt19937& rng, int count, std::size_t limit) {
         std::string text;
         for (int k = 0; k < len; ++k) {
             std::uint16_t c = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(0x20, 0x7E)(rng));
-            if (flavour == 1 && k % 3 == 0) c = 0xE4;         // ä, 8-bit
+            if (flavour == 1 && k % 3 == 0)                   // beyond ASCII, 8-bit
+                c = static_cast<std::uint16_t>(std::uniform_int_distribution<int>(0x80, 0xFF)(rng));
             if (flavour == 2 && k % 4 == 0) c = 0x20AC;       // €, needs 16 bits
             chars.push_back(c);
             appendUtf8(text, c);

@@ -1,5 +1,6 @@
 #include "xls/Data/XLS/XlsFile.h"
 
+#include "table/FreshMemory.h"
 #include "xls/Data/XLS/Ole.h"
 #include "xls/Data/XLS/OLE2/OleStream.h"
 #include "xls/Data/XLS/Types/SheetRecords.h"
@@ -82,6 +83,8 @@ namespace {
 struct SheetExtent {
     std::int64_t lastRow = 0;
     std::int64_t lastCol = 0;
+    // The shared-string cell records: cells that may share the texts' block.
+    std::size_t sharedCells = 0;
 };
 
 // The first walk over a sheet: its extent. `walked` becomes the bytes the
@@ -97,6 +100,9 @@ Failable<SheetExtent> sheetExtent(const WorkBook& workbook, const Sheet& sheet, 
         const auto len = static_cast<std::int64_t>(r.size);
         switch (r.kind) {
             case Kind::Cell:
+                if (r.cellType == ColType::CtLabelSST) ++e.sharedCells;
+                raise(r.row, r.col);
+                break;
             case Kind::Row:
                 raise(r.row, r.col);
                 break;
@@ -126,6 +132,8 @@ Failable<WorkSheet> sheetGrid(const WorkBook& workbook, const Sheet& sheet, Shee
     WorkSheet ws;
     ws.ws_rowcount = e.lastRow;
     ws.ws_colcount = e.lastCol;
+    ws.ws_data.reserve(nrows);
+    prepareFreshMemory(ws.ws_data.data(), nrows * sizeof(std::vector<TableValue>));
     ws.ws_data.resize(nrows);
     for (std::vector<TableValue>& row : ws.ws_data) row.resize(ncols);  // blank cells
     std::vector<std::uint8_t> written(nrows * ncols, 0);
@@ -136,9 +144,16 @@ Failable<WorkSheet> sheetGrid(const WorkBook& workbook, const Sheet& sheet, Shee
         written[at] = 1;
         ws.ws_data[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = std::move(value);
     };
+    SharedTexts::CellBatch sharedCells(workbook.wb_sst.sst_strings, e.sharedCells);
     SVX_CHECK(workBookScanSheet(workbook, sheet.sheet_filepos, [&](const SheetRecord& r) -> Failable<Unit> {
         switch (r.kind) {
             case Kind::Cell: {
+                if (r.cellType == ColType::CtLabelSST) {
+                    // cellValue's shared-string cell, its owner counted with the batch.
+                    SVX_TRY(const std::size_t index, sharedStringIndex(workbook, r.bytes, r.size));
+                    put(r.row, r.col, sharedCells.cell(index));
+                    break;
+                }
                 SVX_TRY(TableValue value, cellValue(workbook, r.cellType, r.bytes, r.size, r.after));
                 put(r.row, r.col, std::move(value));
                 break;

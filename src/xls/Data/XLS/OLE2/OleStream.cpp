@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "table/FreshMemory.h"
+
 namespace svx {
 
 Failable<OLE2Stream> ole2_sopen(const OLE2& ole, std::int64_t start, std::int64_t size) {
@@ -36,25 +38,28 @@ FailValue chainTooLong() { return fail("sector chain longer than the file"); }
 Failable<ByteString> readRegular(const OLE2& ole, std::int64_t start, std::int64_t size) {
     if (start < 0) return fail("Unable to read sector #" + std::to_string(start));
     const std::int64_t sectors = ole2_sectorCount(ole);
+    const std::int64_t length = ole.ole2_buffer.length();
     const std::int64_t needed = size / lsector + (size % lsector != 0);
-    std::vector<ByteString> pieces;
-    pieces.reserve(static_cast<std::size_t>(std::min(needed, sectors)));
+    // A sector that lies whole in the file is taken from there. Any other
+    // goes through sectorRead, which reads the file's last sector, cut
+    // short, as if padded with zeros, and refuses one outside the file.
+    auto wholeInFile = [&](std::int64_t id) { return id >= 0 && id < sectors && sectorPos(id) + lsector <= length; };
+    std::vector<std::int64_t> ids;
+    ids.reserve(static_cast<std::size_t>(std::min(needed, sectors)));
     // A stream whose sectors follow one another in the file (as most
     // writers store it) is handed out as a view of the file's bytes rather
     // than a copy: no second buffer of the stream's size.
-    const auto base = reinterpret_cast<std::uintptr_t>(ole.ole2_buffer.data());
-    bool inPlace = start < sectors;
+    bool inPlace = true;
     std::int64_t remaining = size;
     std::int64_t current = start;
     std::int64_t steps = 0;
     for (;;) {
         SVX_CHECK(validateSector(ole.ole2_secID, current));
-        SVX_TRY(ByteString sector, sectorRead(ole, current));
+        if (!wholeInFile(current)) SVX_CHECK(sectorRead(ole, current));
         if (++steps > sectors) return chainTooLong();
         SVX_TRY(std::int64_t next, arrayAt(ole.ole2_secID, current));
-        inPlace = inPlace && reinterpret_cast<std::uintptr_t>(sector.data()) ==
-                                 base + static_cast<std::uintptr_t>(sectorPos(start) + (steps - 1) * lsector);
-        pieces.push_back(std::move(sector));
+        inPlace = inPlace && wholeInFile(current) && current == start + (steps - 1);
+        ids.push_back(current);
         remaining -= lsector;
         if (remaining <= 0) break;
         if (next == endOfChain) return fail("End of Chain");
@@ -63,9 +68,19 @@ Failable<ByteString> readRegular(const OLE2& ole, std::int64_t start, std::int64
     }
     const auto total = static_cast<std::size_t>(steps * lsector);
     if (inPlace) return OK(ole.ole2_buffer.slice(static_cast<std::size_t>(sectorPos(start)), total));
+    // The sectors are copied straight from the file's bytes into the stream.
     std::vector<std::uint8_t> out;
     out.reserve(total);
-    for (const ByteString& p : pieces) out.insert(out.end(), p.begin(), p.end());
+    prepareFreshMemory(out.data(), total);
+    for (const std::int64_t id : ids) {
+        if (wholeInFile(id)) {
+            const std::uint8_t* from = ole.ole2_buffer.data() + sectorPos(id);
+            out.insert(out.end(), from, from + lsector);
+        } else {
+            SVX_TRY(ByteString sector, sectorRead(ole, id));
+            out.insert(out.end(), sector.begin(), sector.end());
+        }
+    }
     return OK(ByteString(std::move(out)));
 }
 

@@ -1,6 +1,7 @@
 #include "xls/Data/XLS/Types/SST.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "xls/Data/XLS/Types/PayloadReader.h"
@@ -67,6 +68,19 @@ public:
         }
         return true;
     }
+
+    // The bytes left in the current piece, after moving past used-up
+    // pieces (as every field read does first); `avail` 0 at the end.
+    const std::uint8_t* rest(std::size_t& avail) {
+        if (!settle()) {
+            avail = 0;
+            return nullptr;
+        }
+        avail = pieces_[piece_].size() - pos_;
+        return pieces_[piece_].data() + pos_;
+    }
+    // Moves on by n bytes of the current piece (n at most what rest gave).
+    void advance(std::size_t n) { pos_ += n; }
 
     // The next n bytes when the current piece holds them all (the cursor
     // moves past them), else nullptr (the cursor stays).
@@ -143,6 +157,27 @@ void parseSstPieces(const std::vector<ByteString>& pieces, Sink& sink) {
     PieceCursor cur(pieces);
     std::string text;
     for (;;) {
+        // Most strings lie whole in one piece, 8-bit characters as a rule:
+        // such a string is read straight from the piece. Its fields and
+        // characters are those the reads below would take, as none of them
+        // reaches a piece end.
+        std::size_t avail = 0;
+        if (const std::uint8_t* p = cur.rest(avail); avail >= 3 && (p[2] & 0x01) == 0) {
+            const std::uint16_t count = le16(p);
+            const std::uint8_t options = p[2];
+            const bool rich = (options & 0x08) != 0;
+            const bool extended = (options & 0x04) != 0;
+            const std::size_t head = 3 + (rich ? 2 : 0) + (extended ? 4 : 0);
+            if (avail >= head) {
+                const std::uint64_t trail =
+                    (rich ? 4ull * le16(p + 3) : 0) + (extended ? le32(p + 3 + (rich ? 2 : 0)) : 0);
+                if (head + count + trail <= avail) {
+                    sink.latin1(p + head, count);
+                    cur.advance(head + count + static_cast<std::size_t>(trail));
+                    continue;
+                }
+            }
+        }
         std::uint16_t count = 0;
         std::uint8_t options = 0;
         if (!cur.word(count) || !cur.byte(options)) break;
@@ -164,26 +199,39 @@ void parseSstPieces(const std::vector<ByteString>& pieces, Sink& sink) {
     }
 }
 
+// One Latin-1 character as UTF-8 at d; the end of it.
+char* writeLatin1Char(char* d, std::uint8_t c) {
+    if (c < 0x80) {
+        *d++ = static_cast<char>(c);
+    } else {
+        *d++ = static_cast<char>(0xC0 | (c >> 6));
+        *d++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return d;
+}
+
 // Latin-1 characters as UTF-8 at d (room for 2n bytes); the end of them.
-// Runs of eight ASCII characters are copied whole.
+// Eight characters are looked at in one step: the ASCII ones before the
+// first that is not are copied as they are, together.
 char* writeLatin1(char* d, const std::uint8_t* s, std::size_t n) {
     std::size_t i = 0;
-    while (i < n) {
+    while (i + 8 <= n) {
         std::uint64_t w;
-        if (i + 8 <= n && (std::memcpy(&w, s + i, 8), (w & 0x8080808080808080ull) == 0)) {
-            std::memcpy(d, &w, 8);
+        std::memcpy(&w, s + i, 8);
+        const std::uint64_t high = w & 0x8080808080808080ull;
+        // All eight are written; d stays within 2i, so 2i + 8 <= 2n bytes.
+        std::memcpy(d, &w, 8);
+        if (high == 0) {
             d += 8;
             i += 8;
             continue;
         }
-        const std::uint8_t c = s[i++];
-        if (c < 0x80) {
-            *d++ = static_cast<char>(c);
-        } else {
-            *d++ = static_cast<char>(0xC0 | (c >> 6));
-            *d++ = static_cast<char>(0x80 | (c & 0x3F));
-        }
+        const auto ascii = static_cast<std::size_t>(std::countr_zero(high) / 8);
+        d += ascii;
+        i += ascii;
+        d = writeLatin1Char(d, s[i++]);
     }
+    for (; i < n; ++i) d = writeLatin1Char(d, s[i]);
     return d;
 }
 

@@ -101,6 +101,20 @@ double numFromRk(std::uint32_t rk) {
     return d;
 }
 
+Failable<std::size_t> sharedStringIndex(const WorkBook& book, const std::uint8_t* v, std::size_t size) {
+    std::uint64_t index;
+    if (book.wb_is5ver) {
+        if (size < 2) return endOfBuffer();
+        index = le16(v);
+    } else {
+        if (size < 4) return endOfBuffer();
+        index = le32(v);
+    }
+    if (index >= book.wb_sst.sst_strings.size())
+        return Fail(ErrorCause::StackInfo("!?", ErrorCause::OutOfBounds(std::to_string(index))));
+    return OK(static_cast<std::size_t>(index));
+}
+
 Failable<TableValue> cellValue(const WorkBook& book, ColType type, const std::uint8_t* v, std::size_t size,
                                FollowingRecords after) {
     switch (type) {
@@ -112,18 +126,8 @@ Failable<TableValue> cellValue(const WorkBook& book, ColType type, const std::ui
             return OK(TableValue::TReal(std::bit_cast<double>(le64(v))));
         }
         case ColType::CtLabelSST: {
-            std::uint64_t index;
-            if (book.wb_is5ver) {
-                if (size < 2) return endOfBuffer();
-                index = le16(v);
-            } else {
-                if (size < 4) return endOfBuffer();
-                index = le32(v);
-            }
-            const SharedTexts& strings = book.wb_sst.sst_strings;
-            if (index >= strings.size())
-                return Fail(ErrorCause::StackInfo("!?", ErrorCause::OutOfBounds(std::to_string(index))));
-            return OK(strings.cell(static_cast<std::size_t>(index)));
+            SVX_TRY(const std::size_t index, sharedStringIndex(book, v, size));
+            return OK(book.wb_sst.sst_strings.cell(index));
         }
         case ColType::CtBlank:
             return OK(TableValue::TBlank());

@@ -55,6 +55,11 @@ double numFromRk(std::uint32_t rk);
 // index beyond the table ("!?": "Out of bounds: <index>").
 Failable<PositionedCell> addCell(const WorkBook& book, const COL& cell);
 
+// The shared string a LABELSST cell names, from its value bytes: a WORD
+// index in a BIFF5 workbook, a DWORD in BIFF8. Fails as addCell does for
+// short bytes and for an index beyond the table.
+Failable<std::size_t> sharedStringIndex(const WorkBook& book, const std::uint8_t* bytes, std::size_t size);
+
 // The stream bytes after a cell record. A LABEL whose text is longer than
 // its record goes on in the CONTINUE records that follow it: in a BIFF5
 // workbook the next bytes of the text, in BIFF8 an option byte giving the
