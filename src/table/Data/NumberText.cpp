@@ -602,46 +602,45 @@ bool shortFixedText(double v, bool negative, std::string& out) {
     if (frac == 0) return false;
     const int shift = 1075 - static_cast<int>((bits >> 52) & 0x7FF);  // v = M / 2^shift, 29..56 here
     const std::uint64_t M = frac | (std::uint64_t{1} << 52);
-    // v * 10^d = N + rest / 2^64 exactly (N modulo 2^64), one digit more per
+    // v = whole + 0.f1...fd + rest / 2^64 / 10^d exactly, one digit more per
     // step; the half spacing of the doubles at v, times 10^d, in units of
     // 2^-64 (saturated: beyond it every distance is inside).
-    std::uint64_t N = M >> shift;
+    std::uint64_t whole = M >> shift;  // below 10^7
     std::uint64_t rest = M << (64 - shift);
     std::uint64_t halfWidth = std::uint64_t{1} << (63 - shift);
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    char fraction[18];
     for (int d = 0; d <= 17; ++d) {
-        // The nearest integer and its distance to v * 10^d.
+        // The nearest multiple of 10^-d and its distance to v, times 10^d.
         const bool up = rest >= kHalf;
         const std::uint64_t dist = up ? 0 - rest : rest;
         if (dist < halfWidth) {
-            char digits[24];
-            char* end = std::to_chars(digits, digits + sizeof digits, N + (up ? 1 : 0)).ptr;
-            const int n = static_cast<int>(end - digits);
+            if (up) {
+                // One unit of the last digit more, carried to the left.
+                int i = d - 1;
+                while (i >= 0 && fraction[i] == '9') fraction[i--] = '0';
+                if (i >= 0)
+                    ++fraction[i];
+                else
+                    ++whole;
+            }
             char buf[48];
             char* o = buf;
             if (negative) *o++ = '-';
-            if (n <= d) {
+            o = std::to_chars(o, buf + sizeof buf, whole).ptr;
+            *o++ = '.';
+            if (d == 0) {
                 *o++ = '0';
-                *o++ = '.';
-                for (int i = n; i < d; ++i) *o++ = '0';
-                std::memcpy(o, digits, static_cast<size_t>(n));
-                o += n;
             } else {
-                std::memcpy(o, digits, static_cast<size_t>(n - d));
-                o += n - d;
-                *o++ = '.';
-                if (d == 0) {
-                    *o++ = '0';
-                } else {
-                    std::memcpy(o, digits + (n - d), static_cast<size_t>(d));
-                    o += d;
-                }
+                std::memcpy(o, fraction, static_cast<size_t>(d));
+                o += d;
             }
             out.append(buf, o);
             return true;
         }
+        if (d == 17) break;
         const unsigned __int128 next = static_cast<unsigned __int128>(rest) * 10;
-        N = N * 10 + static_cast<std::uint64_t>(next >> 64);
+        fraction[d] = static_cast<char>('0' + static_cast<int>(next >> 64));
         rest = static_cast<std::uint64_t>(next);
         halfWidth = halfWidth > std::numeric_limits<std::uint64_t>::max() / 10 ? std::numeric_limits<std::uint64_t>::max()
                                                                                : halfWidth * 10;
@@ -725,9 +724,8 @@ void appendDecimalText(std::string& out, double x) {
 }
 
 std::string decimalText(double x) {
-    std::string out;
-    appendDecimalText(out, x);
-    return out;
+    if (std::string out; shortFixedText(std::fabs(x), std::signbit(x), out)) return out;
+    return generalDecimalText(x);
 }
 
 std::string detail::decimalTextExact(double x) { return decimalTextWith(x, exactDigits); }
