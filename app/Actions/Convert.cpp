@@ -46,7 +46,10 @@ std::optional<LangSet> convertWithTableConfig(const OverwriteGuard& guard, const
             records = edaAddSclBaseMean(scl->first, scl->second, std::move(records));
         writeEdaTable(CSV{}, names.eda, records);
 
-        // The split of the NonEDA table just written, from memory.
+        // The split of the NonEDA table just written, from memory; unless the
+        // two tables are one file (a link), which then holds the EDA table:
+        // the split takes what the file holds.
+        if (isSameFile(names.nonEda, names.eda)) return uiSplitNonEdaTable(names.nonEda, guard);
         return uiSplitWrittenNonEdaTable(names.nonEda, nonEdaTable, nonEdaText, guard);
     });
 }

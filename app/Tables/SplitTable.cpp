@@ -4,6 +4,7 @@
 
 #include "table/Data/FilePath.h"
 #include "table/Data/Table/CSV.h"
+#include "table/FileSystem.h"
 #include "table/Tools.h"
 
 namespace svx {
@@ -143,7 +144,7 @@ void writeSplittedTables(const std::string& path, const Table& table) {
 }
 
 void writeSplittedWrittenTable(const std::string& path, const Table& written, const CsvText& lines) {
-    if (!csvReadsBackAsWritten(written)) {
+    if (!csvReadsBackAsWritten(written) || !opensForReading(path)) {
         writeSplittedTables(path, readTable(CSV{}, path).value());
         return;
     }

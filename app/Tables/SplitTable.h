@@ -50,7 +50,9 @@ void writeSplittedTables(const std::string& path, const Table& table);
 // `path` (`lines` the text written, showTableLines) exactly as
 // writeSplittedTables writes them for the table read back from that file:
 // from memory, as the reader would give the rows back, or, where the text
-// would not read back so (it is no valid UTF-8), from the file.
+// would not read back so (it is no valid UTF-8) or the file would not be
+// read (no regular file, not readable), from the file, failing as that
+// split fails.
 void writeSplittedWrittenTable(const std::string& path, const Table& written, const CsvText& lines);
 
 }  // namespace svx

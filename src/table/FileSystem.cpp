@@ -243,6 +243,23 @@ std::string decodeTextBytes(std::string bytes) {
 
 std::string readTextFile(const std::string& path) { return decodeTextBytes(readFileBytes(path)); }
 
+bool isSameFile(const std::string& a, const std::string& b) {
+    refuseNulInPath(a);
+    refuseNulInPath(b);
+    struct stat sa {}, sb {};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool opensForReading(const std::string& path) {
+    try {
+        InputFile file(path);
+        return true;
+    } catch (const FileSystemError&) {
+        return false;
+    }
+}
+
 // ---- text buffers ------------------------------------------------------------------
 
 TextBuffer TextBuffer::read(const std::string& path) {
