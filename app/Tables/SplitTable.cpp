@@ -144,7 +144,7 @@ void writeSplittedTables(const std::string& path, const Table& table) {
 }
 
 void writeSplittedWrittenTable(const std::string& path, const Table& written, const CsvText& lines) {
-    if (!csvReadsBackAsWritten(written) || !opensForReading(path)) {
+    if (!csvReadsBackAsWritten(lines) || !opensForReading(path)) {
         writeSplittedTables(path, readTable(CSV{}, path).value());
         return;
     }

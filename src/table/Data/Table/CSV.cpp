@@ -474,12 +474,7 @@ void writeTableRows(CSV, const std::string& path, const std::vector<std::span<co
 
 // ---- reading back -----------------------------------------------------------------------
 
-bool csvReadsBackAsWritten(const Table& table) {
-    for (const TableRow& row : table)
-        for (const TableValue& v : row)
-            if (v.isString() && !isValidUtf8(v.text())) return false;
-    return true;
-}
+bool csvReadsBackAsWritten(const CsvText& written) { return isValidUtf8(written.text); }
 
 std::string_view csvLineAsReadBack(std::string_view line) {
     if (!line.empty() && line.back() == ';') line.remove_suffix(1);

@@ -132,9 +132,8 @@ void writeCsvLines(const std::string& path, std::size_t count,
 // csvLineAsReadBack; otherwise it decodes the whole file as Windows-1252,
 // and other texts come back.
 
-// Whether the table's text is valid UTF-8: every text cell is (all that the
-// writer adds is ASCII).
-bool csvReadsBackAsWritten(const Table& table);
+// Whether the written text is valid UTF-8.
+bool csvReadsBackAsWritten(const CsvText& written);
 // A written line as the row read back from it writes it: without a last ";".
 std::string_view csvLineAsReadBack(std::string_view line);
 // Blank for a cell written as no text, else the text written for it (a

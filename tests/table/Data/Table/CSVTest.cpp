@@ -255,8 +255,8 @@ TEST_F(CsvFiles, RandomTablesReadBackAsTheReadBackViewsSay) {
     for (int round = 0; round < 300; ++round) {
         Table table;
         for (std::size_t r = random.below(8); r > 0; --r) table.push_back(random.row(6));
-        ASSERT_TRUE(csvReadsBackAsWritten(table));
         const CsvText lines = showTableLines(CSV{}, table);
+        ASSERT_TRUE(csvReadsBackAsWritten(lines));
         ASSERT_EQ(lines.text, showTable(CSV{}, table));
         ASSERT_EQ(lines.lines(), table.size());
         writeTable(CSV{}, path("rb.csv"), table);
@@ -274,8 +274,8 @@ TEST_F(CsvFiles, RandomTablesReadBackAsTheReadBackViewsSay) {
         }
     }
     // A text that is no UTF-8 makes the whole file read as Windows-1252.
-    EXPECT_FALSE(csvReadsBackAsWritten({{S("a")}, {TV::TInt(1), S("M\xFCller")}}));
-    EXPECT_TRUE(csvReadsBackAsWritten({{S("a")}, {TV::TInt(1), S("M\xC3\xBCller")}}));
+    EXPECT_FALSE(csvReadsBackAsWritten(showTableLines(CSV{}, {{S("a")}, {TV::TInt(1), S("M\xFCller")}})));
+    EXPECT_TRUE(csvReadsBackAsWritten(showTableLines(CSV{}, {{S("a")}, {TV::TInt(1), S("M\xC3\xBCller")}})));
 }
 
 TEST_F(CsvFiles, ReadingFollowsTheTextFileRules) {
