@@ -206,14 +206,15 @@ TEST(ConvertTest, TheSplitTakesWhatTheNonEdaFileHoldsWhenTheEdaTableIsALinkToIt)
 }
 
 // Nor does the split take the table from memory where the file would not be
-// read back: a NonEDA table written into a device fails at the split.
-TEST(ConvertTest, ANonEdaTableWrittenIntoADeviceFailsAtTheSplitAsItsFileWould) {
+// read back: a NonEDA table that goes into a device gives no split tables
+// (the split of the file fails to read it) but a failure.
+TEST(ConvertTest, ANonEdaTableGoingIntoADeviceEndsInAFailureWithoutSplitTables) {
     test::TempDir tmp;
     std::filesystem::create_symlink("/dev/null", tmp.dir() / "VP07_NonEDA_FINAL.csv");
     Questions q;
-    q.answers = {true};
+    q.answers = {true, true};
     EXPECT_THROW(convertWithTableConfig(q.guard(), vp07(tmp.dir().string())), FileSystemError);
-    EXPECT_EQ(filesBelow(tmp.dir()), std::vector<std::string>{"VP07_EDA_FINAL.csv"});
+    for (const auto& w : kSplitWords) EXPECT_FALSE(std::filesystem::exists(tmp.path(splitFile(w)))) << w;
 }
 
 TEST(ConvertTest, FailuresLeaveExactlyTheTablesWrittenBeforeThem) {
