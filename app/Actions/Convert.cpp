@@ -8,6 +8,7 @@
 #include "Tables/SplitTable.h"
 #include "table/Data/FilePath.h"
 #include "table/Data/Table/CSV.h"
+#include "table/FileSystem.h"
 
 namespace svx {
 
@@ -28,18 +29,33 @@ std::optional<LangSet> convertWithTableConfig(const OverwriteGuard& guard, const
     for (const std::string& name : splittedTableNames(names.nonEda)) refuseTooLongName(name);
 
     return guard({names.nonEda, names.eda}, [&]() -> std::optional<LangSet> {
-        const TableResult<NonEdaTable> nonEda = loadNonEdaTables(config);
-        if (nonEda.isError()) return LangSet::TError("NonEda: " + nonEda.error().message());
-        writeTable(CSV{}, names.nonEda, createOutputTable(nonEda.value()));
+        // Of the NonEDA rows only the written table and the script
+        // information for the EDA records are kept: the rows go before the
+        // EDA export is read.
+        Table nonEdaTable;
+        std::vector<ScriptInfo> scriptInfos;
+        {
+            const TableResult<NonEdaTable> nonEda = loadNonEdaTables(config);
+            if (nonEda.isError()) return LangSet::TError("NonEda: " + nonEda.error().message());
+            nonEdaTable = createOutputTable(nonEda.value());
+            scriptInfos = getScriptInfos(nonEda.value());
+        }
+        // The text is kept for the split, which writes its lines again.
+        const CsvText nonEdaText = showTableLines(CSV{}, nonEdaTable);
+        writeTextFile(names.nonEda, nonEdaText.text);
 
-        const TableResult<std::vector<EDA>> loaded = loadEdaTable(config.tc_pbd, edaFile);
+        TableResult<std::vector<EDA>> loaded = loadEdaTable(config.tc_pbd, edaFile);
         if (loaded.isError()) return LangSet::TError(loaded.error().message());
-        std::vector<EDA> records = edaAddScriptInfos(getScriptInfos(nonEda.value()), loaded.value());
+        std::vector<EDA> records = edaAddScriptInfos(scriptInfos, std::move(loaded).value());
         if (const auto scl = getFilesOfPair("Scl", config))
-            records = edaAddSclBaseMean(scl->first, scl->second, records);
+            records = edaAddSclBaseMean(scl->first, scl->second, std::move(records));
         writeEdaTable(CSV{}, names.eda, records);
 
-        return uiSplitNonEdaTable(names.nonEda, guard);
+        // The split of the NonEDA table just written, from memory; unless the
+        // two tables are one file (a link), which then holds the EDA table:
+        // the split takes what the file holds.
+        if (isSameFile(names.nonEda, names.eda)) return uiSplitNonEdaTable(names.nonEda, guard);
+        return uiSplitWrittenNonEdaTable(names.nonEda, nonEdaTable, nonEdaText, guard);
     });
 }
 

@@ -45,4 +45,14 @@ std::optional<LangSet> uiSplitNonEdaTable(const std::string& path, const Overwri
     });
 }
 
+std::optional<LangSet> uiSplitWrittenNonEdaTable(const std::string& path, const Table& written,
+                                                 const CsvText& lines, const OverwriteGuard& guard) {
+    // A path that is not read as a CSV table is split as the file would be.
+    if (tableFileKind(path) != TableFileKind::Csv) return uiSplitNonEdaTable(path, guard);
+    return guard(splittedTableNames(path), [&]() -> std::optional<LangSet> {
+        writeSplittedWrittenTable(path, written, lines);
+        return std::nullopt;
+    });
+}
+
 }  // namespace svx

@@ -15,6 +15,7 @@
 #include "Actions/LangSet.h"
 #include "Actions/OverwriteGuard.h"
 #include "Tables/PostProcessMean.h"
+#include "table/Data/Table/CSV.h"
 
 namespace svx {
 
@@ -32,5 +33,13 @@ std::optional<LangSet> doPostProcess(const std::string& path, const OverwriteGua
 // and writes the three parts. A failed load answers its message and writes
 // nothing. File-system failures raise.
 std::optional<LangSet> uiSplitNonEdaTable(const std::string& path, const OverwriteGuard& guard);
+
+// The same split of a NonEDA table just written to `path` as CSV, given the
+// table and the text that were written: the parts come out byte for byte as
+// the split of the file, without reading it back where they can be taken
+// from memory. A path whose name does not make it a CSV table gets the
+// answer of uiSplitNonEdaTable.
+std::optional<LangSet> uiSplitWrittenNonEdaTable(const std::string& path, const Table& written,
+                                                 const CsvText& lines, const OverwriteGuard& guard);
 
 }  // namespace svx

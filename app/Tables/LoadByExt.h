@@ -17,4 +17,8 @@ namespace svx {
 // file that cannot be opened or read raises FileSystemError.
 Failable<Table> loadByExt(const std::string& path);
 
+// How loadByExt reads the file at a path, by its name alone.
+enum class TableFileKind { Xls, Csv, Unknown };
+TableFileKind tableFileKind(const std::string& path);
+
 }  // namespace svx

@@ -1,8 +1,11 @@
 #include "Tables/SplitTable.h"
 
+#include <span>
+
 #include "Tables/NonEdaTable/Row.h"
 #include "table/Data/FilePath.h"
 #include "table/Data/Table/CSV.h"
+#include "table/FileSystem.h"
 #include "table/Tools.h"
 
 namespace svx {
@@ -15,9 +18,11 @@ constexpr std::array<SemanticTableNonEda::Kind, 3> kParts = {
     SemanticTableNonEda::Kind::LongMeasure,
 };
 
-std::optional<std::int64_t> cellAt(const TableRow& row, std::optional<size_t> pos) {
+// The integer of the cell at the position as `view` gives the cell.
+template <class View>
+std::optional<std::int64_t> cellAt(const TableRow& row, std::optional<size_t> pos, View view) {
     if (!pos || *pos >= row.size()) return std::nullopt;
-    return fromTableValue<std::int64_t>(row[*pos]);
+    return fromTableValue<std::int64_t>(view(row[*pos]));
 }
 
 bool takes(SemanticTableNonEda::Kind kind, const SemanticRow& r) {
@@ -29,33 +34,62 @@ bool takes(SemanticTableNonEda::Kind kind, const SemanticRow& r) {
     return false;
 }
 
-const TableRow kNoHeading;
-
-// A part as the rows of the input it takes, the heading row first: the parts
-// are written straight from the input, without copies of its rows.
+// A part as the rows of the input it takes, by their index, the heading row
+// first (kNoRow for the empty heading of an empty table): the parts are
+// written straight from the input, without copies of its rows.
+constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
 struct PartRows {
     SemanticTableNonEda::Kind kind;
-    std::vector<const TableRow*> rows;
+    std::vector<std::size_t> rows;
 };
 
-std::vector<PartRows> partRows(const Table& table) {
+const TableRow kNoHeading;
+
+const TableRow& rowCells(const Table& table, std::size_t k) { return k == kNoRow ? kNoHeading : table[k]; }
+
+// How the split reads the marks of its table: as they are (a table read from
+// a file), or as the CSV reader gives them back from the file the table has
+// just been written to.
+enum class Seen { AsGiven, AsReadBack };
+
+std::vector<PartRows> partRows(const Table& table, Seen seen) {
+    // A heading position is that of a non-empty text, which reads back as the
+    // same text in the same place: the heading needs no read-back view.
     const TableRow& heading = table.empty() ? kNoHeading : table.front();
     const auto startlePos = findHeading(heading, splitWord(SemanticTableNonEda::Kind::WithStartle));
     const auto longPos = findHeading(heading, "IsLong");
+    // A cell that is not read back (an empty last one) would be blank: no
+    // integer either way.
+    auto mark = [seen](const TableRow& row, std::optional<size_t> pos) {
+        return seen == Seen::AsReadBack
+                   ? cellAt(row, pos, csvCellAsReadBack)
+                   : cellAt(row, pos, [](const TableValue& v) -> const TableValue& { return v; });
+    };
 
     std::vector<SemanticRow> marks;
     if (table.size() > 1) marks.reserve(table.size() - 1);
     for (size_t i = 1; i < table.size(); ++i)
-        marks.push_back(SemanticRow{&table[i], cellAt(table[i], startlePos), cellAt(table[i], longPos)});
+        marks.push_back(SemanticRow{&table[i], mark(table[i], startlePos), mark(table[i], longPos)});
 
     std::vector<PartRows> parts;
     for (auto kind : kParts) {
-        PartRows part{kind, {&heading}};
+        PartRows part{kind, {table.empty() ? kNoRow : 0}};
         for (size_t i = 0; i < marks.size(); ++i)
-            if (takes(kind, marks[i])) part.rows.push_back(marks[i].sem_row);
+            if (takes(kind, marks[i])) part.rows.push_back(static_cast<std::size_t>(marks[i].sem_row - table.data()));
         parts.push_back(std::move(part));
     }
     return parts;
+}
+
+// Writes every part, its row k's line appended by appendLine(text, k).
+template <class AppendLine>
+void writeParts(const std::string& path, const std::vector<PartRows>& parts, AppendLine appendLine) {
+    for (const PartRows& part : parts) {
+        const std::string out = getTableName(path, part.kind);
+        mkdir(takeDirectory(out));
+        writeCsvLines(out, part.rows.size(),
+                      [&](std::string& text, std::size_t i) { appendLine(text, part.rows[i]); });
+    }
 }
 
 }  // namespace
@@ -71,10 +105,12 @@ std::string splitWord(SemanticTableNonEda::Kind kind) {
 
 std::vector<SemanticTableNonEda> splitTable(const Table& table) {
     std::vector<SemanticTableNonEda> parts;
-    for (const PartRows& part : partRows(table)) {
+    for (const PartRows& part : partRows(table, Seen::AsGiven)) {
         SemanticTableNonEda out{part.kind, {}};
         out.table.reserve(part.rows.size());
-        for (const TableRow* row : part.rows) out.table.push_back(*row);
+        for (std::size_t k : part.rows) {
+            out.table.push_back(rowCells(table, k));
+        }
         parts.push_back(std::move(out));
     }
     return parts;
@@ -96,11 +132,18 @@ std::vector<std::string> splittedTableNames(const std::string& path) {
 }
 
 void writeSplittedTables(const std::string& path, const Table& table) {
-    for (const PartRows& part : partRows(table)) {
-        const std::string out = getTableName(path, part.kind);
-        mkdir(takeDirectory(out));
-        writeTableRows(CSV{}, out, part.rows);
+    writeParts(path, partRows(table, Seen::AsGiven),
+               [&table](std::string& text, std::size_t k) { appendCsvLine(text, rowCells(table, k)); });
+}
+
+void writeSplittedWrittenTable(const std::string& path, const Table& written, const CsvText& lines) {
+    if (!csvReadsBackAsWritten(lines) || !opensForReading(path)) {
+        writeSplittedTables(path, readTable(CSV{}, path).value());
+        return;
     }
+    writeParts(path, partRows(written, Seen::AsReadBack), [&lines](std::string& text, std::size_t k) {
+        if (k != kNoRow) text += csvLineAsReadBack(lines.line(k));
+    });
 }
 
 }  // namespace svx

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "table/Data/Table/CSV.h"
 #include "table/Data/TableValue.h"
 
 namespace svx {
@@ -44,5 +45,14 @@ std::vector<std::string> splittedTableNames(const std::string& path);
 // Writes every part, creating its folder just before; a file-system failure
 // raises at that part, leaving the parts before it written.
 void writeSplittedTables(const std::string& path, const Table& table);
+
+// Writes the parts of a table that the CSV writer has just written to
+// `path` (`lines` the text written, showTableLines) exactly as
+// writeSplittedTables writes them for the table read back from that file:
+// from memory, as the reader would give the rows back, or, where the text
+// would not read back so (it is no valid UTF-8) or the file would not be
+// read (no regular file, not readable), from the file, failing as that
+// split fails.
+void writeSplittedWrittenTable(const std::string& path, const Table& written, const CsvText& lines);
 
 }  // namespace svx

@@ -37,28 +37,6 @@ namespace {
 
 std::string systemReason(int err) { return std::generic_category().message(err); }
 
-// Whether the bytes are well-formed UTF-8 (no overlong forms, no surrogates,
-// nothing above U+10FFFF).
-bool isValidUtf8(std::string_view s) {
-    const auto* const begin = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* p = begin;
-    const auto* const end = p + s.size();
-    while (p < end) {
-        // ASCII runs eight bytes at a time.
-        while (end - p >= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p, 8);
-            if (w & 0x8080808080808080ULL) break;
-            p += 8;
-        }
-        if (p >= end) break;
-        const Utf8Char c = decodeUtf8(s, static_cast<size_t>(p - begin));
-        if (!c.valid()) return false;
-        p += c.len;
-    }
-    return true;
-}
-
 // Windows-1252 for the bytes 0x80-0x9F; the five bytes it leaves undefined
 // stand for the control characters of the same code, as Windows maps them.
 const char16_t kCp1252High[32] = {
@@ -285,6 +263,23 @@ std::string decodeTextBytes(std::string bytes) {
 }
 
 std::string readTextFile(const std::string& path) { return decodeTextBytes(readFileBytes(path)); }
+
+bool isSameFile(const std::string& a, const std::string& b) {
+    refuseNulInPath(a);
+    refuseNulInPath(b);
+    struct stat sa {}, sb {};
+    if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool opensForReading(const std::string& path) {
+    try {
+        InputFile file(path);
+        return true;
+    } catch (const FileSystemError&) {
+        return false;
+    }
+}
 
 // ---- text buffers ------------------------------------------------------------------
 

@@ -90,6 +90,12 @@ std::string decodeTextBytes(std::string bytes);
 // readFileBytes, then decodeTextBytes.
 std::string readTextFile(const std::string& path);
 
+// Whether both paths lead to one existing file (symbolic links followed).
+bool isSameFile(const std::string& a, const std::string& b);
+// Whether readFileBlock opens the file: it exists, may be read and is a
+// regular file. Nothing is read.
+bool opensForReading(const std::string& path);
+
 // The text of a text file (read as readTextFile reads it) in memory of its
 // own, which can be given back to the system from the front while the text
 // is consumed, so that a large file and what is built from it need not be

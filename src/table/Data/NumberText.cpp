@@ -594,7 +594,7 @@ namespace {
 // gives (the shortest text nearest to v), as long as the interval is
 // symmetric: powers of two, whose lower half is narrower, are left to it.
 // Lab values have few decimals, so this needs only a few steps; false (and
-// nothing written) where it does not apply.
+// nothing appended) where it does not apply.
 bool shortFixedText(double v, bool negative, std::string& out) {
     if (!(v >= 0.1 && v < 1e7)) return false;
     const auto bits = std::bit_cast<std::uint64_t>(v);
@@ -602,56 +602,59 @@ bool shortFixedText(double v, bool negative, std::string& out) {
     if (frac == 0) return false;
     const int shift = 1075 - static_cast<int>((bits >> 52) & 0x7FF);  // v = M / 2^shift, 29..56 here
     const std::uint64_t M = frac | (std::uint64_t{1} << 52);
-    const unsigned __int128 mask = (static_cast<unsigned __int128>(1) << shift) - 1;
-    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-    std::uint64_t p10 = 1;
-    for (int d = 0; d <= 17; ++d, p10 *= 10) {
-        // v * 10^d = X / 2^shift; the nearest integer N and its distance.
-        const unsigned __int128 X = static_cast<unsigned __int128>(M) * p10;
-        const unsigned __int128 rem = X & mask;
-        const bool up = rem >= half;
-        const std::uint64_t N = static_cast<std::uint64_t>(X >> shift) + (up ? 1 : 0);
-        const unsigned __int128 dist = up ? (mask + 1) - rem : rem;
-        // |N / 10^d - v| < 2^-shift / 2, scaled by 10^d * 2^shift.
-        if (2 * dist >= p10) continue;
-        char digits[24];
-        char* end = std::to_chars(digits, digits + sizeof digits, N).ptr;
-        const int n = static_cast<int>(end - digits);
-        char buf[48];
-        char* o = buf;
-        if (negative) *o++ = '-';
-        if (n <= d) {
-            *o++ = '0';
-            *o++ = '.';
-            for (int i = n; i < d; ++i) *o++ = '0';
-            std::memcpy(o, digits, static_cast<size_t>(n));
-            o += n;
-        } else {
-            std::memcpy(o, digits, static_cast<size_t>(n - d));
-            o += n - d;
+    // v = whole + 0.f1...fd + rest / 2^64 / 10^d exactly, one digit more per
+    // step; the half spacing of the doubles at v, times 10^d, in units of
+    // 2^-64 (saturated: beyond it every distance is inside).
+    std::uint64_t whole = M >> shift;  // below 10^7
+    std::uint64_t rest = M << (64 - shift);
+    std::uint64_t halfWidth = std::uint64_t{1} << (63 - shift);
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
+    char fraction[18];
+    for (int d = 0; d <= 17; ++d) {
+        // The nearest multiple of 10^-d and its distance to v, times 10^d.
+        const bool up = rest >= kHalf;
+        const std::uint64_t dist = up ? 0 - rest : rest;
+        if (dist < halfWidth) {
+            if (up) {
+                // One unit of the last digit more, carried to the left.
+                int i = d - 1;
+                while (i >= 0 && fraction[i] == '9') fraction[i--] = '0';
+                if (i >= 0)
+                    ++fraction[i];
+                else
+                    ++whole;
+            }
+            char buf[48];
+            char* o = buf;
+            if (negative) *o++ = '-';
+            o = std::to_chars(o, buf + sizeof buf, whole).ptr;
             *o++ = '.';
             if (d == 0) {
                 *o++ = '0';
             } else {
-                std::memcpy(o, digits + (n - d), static_cast<size_t>(d));
+                std::memcpy(o, fraction, static_cast<size_t>(d));
                 o += d;
             }
+            out.append(buf, o);
+            return true;
         }
-        out.assign(buf, o);
-        return true;
+        if (d == 17) break;
+        const unsigned __int128 next = static_cast<unsigned __int128>(rest) * 10;
+        fraction[d] = static_cast<char>('0' + static_cast<int>(next >> 64));
+        rest = static_cast<std::uint64_t>(next);
+        halfWidth = halfWidth > std::numeric_limits<std::uint64_t>::max() / 10 ? std::numeric_limits<std::uint64_t>::max()
+                                                                               : halfWidth * 10;
     }
     return false;
 }
 
-}  // namespace
-
-std::string decimalText(double x) {
+// decimalText where shortFixedText does not apply.
+std::string generalDecimalText(double x) {
     if (std::isnan(x)) return "NaN";
     if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
     const bool negative = std::signbit(x);
     if (x == 0) return negative ? "-0.0" : "0.0";
     const double v = std::fabs(x);
-    if (std::string fixed; shortFixedText(v, negative, fixed)) return fixed;
 
     // The shortest form of std::to_chars, "d.ddde+XX" or "de-XXX".
     char sci[40];
@@ -711,6 +714,18 @@ std::string decimalText(double x) {
         o = std::to_chars(o, buf + sizeof buf, x10).ptr;
     }
     return std::string(buf, o);
+}
+
+}  // namespace
+
+void appendDecimalText(std::string& out, double x) {
+    if (shortFixedText(std::fabs(x), std::signbit(x), out)) return;
+    out += generalDecimalText(x);
+}
+
+std::string decimalText(double x) {
+    if (std::string out; shortFixedText(std::fabs(x), std::signbit(x), out)) return out;
+    return generalDecimalText(x);
 }
 
 std::string detail::decimalTextExact(double x) { return decimalTextWith(x, exactDigits); }

@@ -79,6 +79,8 @@ std::string integerText(std::int64_t n);
 // excluded), written fixed for magnitudes from 0.1 up to below 10^7 and in
 // exponent form ("1.0e7", "5.0e-2") otherwise; "NaN", "Infinity", "-Infinity".
 std::string decimalText(double x);
+// The same text appended to `out`.
+void appendDecimalText(std::string& out, double x);
 
 namespace detail {
 // decimalText computed by exact big-integer arithmetic alone, without the

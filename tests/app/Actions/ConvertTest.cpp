@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Actions/Convert.h"
+#include "Actions/FileActions.h"
 #include "testsupport/TempDir.h"
 #include "testsupport/Unprivileged.h"
 #include "Tables/Script.h"
@@ -190,6 +191,36 @@ TEST(ConvertTest, SclColumnsOfTheEdaTableNeedTheSclPair) {
     const std::string eda = tmp.bytesOf("VP07_EDA_FINAL.csv");
     EXPECT_NE(eda.find("\r\nVP07;10,0;1;1;0;Neutral;0;3,9973;2,4;0,1888;3,004;0,3048;11,648;;\r\n"), std::string::npos)
         << eda;
+}
+
+// The split of the conversion is the split of the NonEDA file as it is after
+// the EDA table is written: where the EDA table's name is a link to the
+// NonEDA table, that file holds the EDA table then.
+TEST(ConvertTest, TheSplitTakesWhatTheNonEdaFileHoldsWhenTheEdaTableIsALinkToIt) {
+    test::TempDir tmp, expected;
+    tmp.put("VP07_NonEDA_FINAL.csv", "old");
+    std::filesystem::create_symlink("VP07_NonEDA_FINAL.csv", tmp.dir() / "VP07_EDA_FINAL.csv");
+    Questions q;
+    q.answers = {true, true};
+    ASSERT_EQ(convertWithTableConfig(q.guard(), vp07(tmp.dir().string())), std::nullopt);
+    const std::string written = tmp.bytesOf("VP07_NonEDA_FINAL.csv");
+    ASSERT_EQ(written.rfind("Pbd;Stim Time;", 0), 0u) << written;
+    expected.put("VP07_NonEDA_FINAL.csv", written);
+    Questions none;
+    ASSERT_EQ(uiSplitNonEdaTable(expected.path("VP07_NonEDA_FINAL.csv"), none.guard()), std::nullopt);
+    for (const auto& w : kSplitWords) EXPECT_EQ(tmp.bytesOf(splitFile(w)), expected.bytesOf(splitFile(w))) << w;
+}
+
+// Nor does the split take the table from memory where the file would not be
+// read back: a NonEDA table that goes into a device gives no split tables
+// (the split of the file fails to read it) but a failure.
+TEST(ConvertTest, ANonEdaTableGoingIntoADeviceEndsInAFailureWithoutSplitTables) {
+    test::TempDir tmp;
+    std::filesystem::create_symlink("/dev/null", tmp.dir() / "VP07_NonEDA_FINAL.csv");
+    Questions q;
+    q.answers = {true, true};
+    EXPECT_THROW(convertWithTableConfig(q.guard(), vp07(tmp.dir().string())), FileSystemError);
+    for (const auto& w : kSplitWords) EXPECT_FALSE(std::filesystem::exists(tmp.path(splitFile(w)))) << w;
 }
 
 TEST(ConvertTest, FailuresLeaveExactlyTheTablesWrittenBeforeThem) {

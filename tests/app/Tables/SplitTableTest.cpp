@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "Tables/LoadByExt.h"
 #include "Tables/SplitTable.h"
 #include "table/FileSystem.h"
 #include "testsupport/CellBuilders.h"
+#include "testsupport/RandomCells.h"
 #include "testsupport/TempDir.h"
 
 using namespace svx;
@@ -120,4 +122,50 @@ TEST(SplitTableTest, AFileInThePlaceOfAFolderRaisesAtThatPart) {
     EXPECT_THROW(writeSplittedTables(dir.path("t.csv"), table), FileSystemError);
     EXPECT_TRUE(std::filesystem::exists(dir.path("Startle/t_Startle.csv")));  // the part before stays
     EXPECT_FALSE(std::filesystem::exists(dir.path("Long")));                  // the part after is not written
+}
+
+namespace {
+
+// A random table to split: a heading with the two mark columns somewhere
+// (or missing, or twice), rows whose marks are cells of every kind that
+// may or may not read as 8 and 1, and cells of every kind around them.
+Table randomSplitInput(RandomCells& random, bool utf8) {
+    TableRow heading = random.row(4);
+    for (const char* name : {"Startle", "IsLong"})
+        for (std::size_t n = random.below(4) == 0 ? 0 : 1 + random.below(2); n > 0; --n)
+            heading.insert(heading.begin() + static_cast<std::ptrdiff_t>(random.below(heading.size() + 1)), S(name));
+    const std::vector<TableValue> marks = {I(8), I(1), I(0), R(8.0), R(1.5), S("8"), S(" 1"), S("8,0"),
+                                           S("1 "), S(""), B(), S("0x8")};
+    Table table = {heading};
+    for (std::size_t r = random.below(12); r > 0; --r) {
+        TableRow row = random.row(heading.size() + 2);
+        for (std::size_t c = 0; c < row.size() && c < heading.size(); ++c)
+            if (heading[c].isString() && random.below(3) != 0) row[c] = marks[random.below(marks.size())];
+        if (!utf8 && !row.empty()) row[random.below(row.size())] = S("M\xFCller");
+        table.push_back(std::move(row));
+    }
+    return table;
+}
+
+}  // namespace
+
+// The conversion splits the NonEDA table it has just written from memory;
+// the three parts must be those that splitting the file writes.
+TEST(SplitTableTest, SplittingAWrittenTableInMemoryWritesWhatSplittingItsFileWrites) {
+    RandomCells random(71);
+    const char* const parts[] = {"Startle/t_Startle.csv", "NonStartle/t_NonStartle.csv", "Long/t_Long.csv"};
+    for (int round = 0; round < 300; ++round) {
+        // Every tenth table holds a text that is no UTF-8: it does not read back as written.
+        const bool utf8 = round % 10 != 0;
+        const Table table = round == 1 ? Table{} : randomSplitInput(random, utf8);
+        TempDir memory, file;
+        const CsvText lines = showTableLines(CSV{}, table);
+        writeTextFile(memory.path("t.csv"), lines.text);
+        writeSplittedWrittenTable(memory.path("t.csv"), table, lines);
+        writeTable(CSV{}, file.path("t.csv"), table);
+        ASSERT_EQ(memory.bytesOf("t.csv"), file.bytesOf("t.csv"));
+        writeSplittedTables(file.path("t.csv"), loadByExt(file.path("t.csv")).value());
+        for (const char* part : parts)
+            ASSERT_EQ(memory.bytesOf(part), file.bytesOf(part)) << part << " of\n" << lines.text;
+    }
 }

@@ -364,7 +364,7 @@ void appendCellText(std::string& out, const TableValue& v) {
         }
         case TableValue::Kind::TReal: {
             const size_t start = out.size();
-            out += decimalText(v.realValue());
+            appendDecimalText(out, v.realValue());
             for (size_t k = start; k < out.size(); ++k)
                 if (out[k] == '.') out[k] = ',';
             return;
@@ -436,15 +436,29 @@ std::string showTable(CSV, const Table& table) {
     return out;
 }
 
-namespace {
+std::string_view CsvText::line(std::size_t k) const {
+    const std::size_t begin = k == 0 ? 0 : lineEnds[k - 1] + 1;
+    return std::string_view(text).substr(begin, lineEnds[k] - begin);
+}
 
-template <class Rows, class RowOf>
-void writeRows(const std::string& path, const Rows& rows, RowOf rowOf) {
+CsvText showTableLines(CSV, const Table& table) {
+    CsvText out;
+    out.lineEnds.reserve(table.size());
+    for (const auto& row : table) {
+        appendCsvLine(out.text, row);
+        out.lineEnds.push_back(out.text.size());
+        out.text += '\n';
+    }
+    return out;
+}
+
+void writeCsvLines(const std::string& path, std::size_t count,
+                   const std::function<void(std::string&, std::size_t)>& appendLine) {
     TextFileWriter w(path);
     std::string chunk;
     chunk.reserve(1 << 16);
-    for (const auto& row : rows) {
-        appendCsvLine(chunk, rowOf(row));
+    for (std::size_t k = 0; k < count; ++k) {
+        appendLine(chunk, k);
         chunk += '\n';
         if (chunk.size() >= (1 << 16)) {
             w.write(chunk);
@@ -455,14 +469,27 @@ void writeRows(const std::string& path, const Rows& rows, RowOf rowOf) {
     w.commit();
 }
 
-}  // namespace
-
 void writeTable(CSV, const std::string& path, const Table& table) {
-    writeRows(path, table, [](const TableRow& row) -> const TableRow& { return row; });
+    writeCsvLines(path, table.size(), [&table](std::string& out, std::size_t k) { appendCsvLine(out, table[k]); });
 }
 
-void writeTableRows(CSV, const std::string& path, const std::vector<const TableRow*>& rows) {
-    writeRows(path, rows, [](const TableRow* row) -> const TableRow& { return *row; });
+void writeTableRows(CSV, const std::string& path, const std::vector<std::span<const TableValue>>& rows) {
+    writeCsvLines(path, rows.size(), [&rows](std::string& out, std::size_t k) { appendCsvLine(out, rows[k]); });
+}
+
+// ---- reading back -----------------------------------------------------------------------
+
+bool csvReadsBackAsWritten(const CsvText& written) { return isValidUtf8(written.text); }
+
+std::string_view csvLineAsReadBack(std::string_view line) {
+    if (!line.empty() && line.back() == ';') line.remove_suffix(1);
+    return line;
+}
+
+TableValue csvCellAsReadBack(const TableValue& v) {
+    if (v.isString()) return v.text().empty() ? TableValue::TBlank() : v;
+    if (v.isBlank()) return v;
+    return TableValue::TString(csvCellText(v));
 }
 
 }  // namespace svx

@@ -9,6 +9,8 @@
 // apostrophe) is written as a quoted run, so every table written reads back
 // as the same cells.
 
+#include <cstddef>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -104,6 +106,39 @@ std::string showTable(CSV, const Table& table);
 // is written. FileSystemError when the file cannot be written.
 void writeTable(CSV, const std::string& path, const Table& table);
 // The same for a table given as its rows, in order.
-void writeTableRows(CSV, const std::string& path, const std::vector<const TableRow*>& rows);
+void writeTableRows(CSV, const std::string& path, const std::vector<std::span<const TableValue>>& rows);
+
+// showTable's text, with the end of every row's line in it.
+struct CsvText {
+    std::string text;
+    std::vector<std::size_t> lineEnds;  // where each row's line ends (at its LF)
+
+    std::size_t lines() const { return lineEnds.size(); }
+    // The line of row k, without its LF.
+    std::string_view line(std::size_t k) const;
+};
+CsvText showTableLines(CSV, const Table& table);
+// Writes a text file of `count` lines as writeTable does, the text of line
+// k (without its line end) appended to the text by appendLine(text, k).
+void writeCsvLines(const std::string& path, std::size_t count,
+                   const std::function<void(std::string&, std::size_t)>& appendLine);
+
+// ---- reading back what was written ---------------------------------------------------
+// A table the writer wrote reads back as rows of cells that write the same
+// lines again, with one exception: the reader gives no cell after a ";"
+// that ends a line, so such a line is written again without it. The cells
+// do not all come back as they were: the reader gives texts only. While the
+// written text is valid UTF-8, the reader gives back each cell as
+// csvCellAsReadBack gives it, and the rows write the lines of
+// csvLineAsReadBack; otherwise it decodes the whole file as Windows-1252,
+// and other texts come back.
+
+// Whether the written text is valid UTF-8.
+bool csvReadsBackAsWritten(const CsvText& written);
+// A written line as the row read back from it writes it: without a last ";".
+std::string_view csvLineAsReadBack(std::string_view line);
+// Blank for a cell written as no text, else the text written for it (a
+// number with "," for ".", a text as it is).
+TableValue csvCellAsReadBack(const TableValue& v);
 
 }  // namespace svx

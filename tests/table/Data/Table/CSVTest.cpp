@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "testsupport/RandomCells.h"
 #include "testsupport/TempDir.h"
 
 #include <unistd.h>
@@ -247,6 +248,34 @@ TEST_F(CsvFiles, RandomTablesRoundTrip) {
         ASSERT_TRUE(back.isOK());
         ASSERT_EQ(showRows(back.value()), showRows(table)) << showTable(CSV{}, table);
     }
+}
+
+TEST_F(CsvFiles, RandomTablesReadBackAsTheReadBackViewsSay) {
+    test::RandomCells random(29);
+    for (int round = 0; round < 300; ++round) {
+        Table table;
+        for (std::size_t r = random.below(8); r > 0; --r) table.push_back(random.row(6));
+        const CsvText lines = showTableLines(CSV{}, table);
+        ASSERT_TRUE(csvReadsBackAsWritten(lines));
+        ASSERT_EQ(lines.text, showTable(CSV{}, table));
+        ASSERT_EQ(lines.lines(), table.size());
+        writeTable(CSV{}, path("rb.csv"), table);
+        const Table back = readTable(CSV{}, path("rb.csv")).value();
+        ASSERT_EQ(back.size(), table.size()) << lines.text;
+        for (std::size_t k = 0; k < table.size(); ++k) {
+            ASSERT_EQ(lines.line(k), csvLine(table[k]));
+            EXPECT_EQ(csvLine(back[k]), csvLineAsReadBack(lines.line(k))) << lines.text;
+            ASSERT_LE(back[k].size(), table[k].size());
+            for (std::size_t c = 0; c < back[k].size(); ++c)
+                EXPECT_EQ(back[k][c], csvCellAsReadBack(table[k][c])) << lines.text;
+            // A cell the reader gives no more is one written empty.
+            for (std::size_t c = back[k].size(); c < table[k].size(); ++c)
+                EXPECT_TRUE(csvCellAsReadBack(table[k][c]).isBlank()) << lines.text;
+        }
+    }
+    // A text that is no UTF-8 makes the whole file read as Windows-1252.
+    EXPECT_FALSE(csvReadsBackAsWritten(showTableLines(CSV{}, {{S("a")}, {TV::TInt(1), S("M\xFCller")}})));
+    EXPECT_TRUE(csvReadsBackAsWritten(showTableLines(CSV{}, {{S("a")}, {TV::TInt(1), S("M\xC3\xBCller")}})));
 }
 
 TEST_F(CsvFiles, ReadingFollowsTheTextFileRules) {
