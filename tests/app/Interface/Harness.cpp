@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -20,6 +21,39 @@ namespace svx::test {
 
 // ---- the toolkit ---------------------------------------------------------------
 
+namespace {
+
+// Every test runs in a process of its own, many side by side. The file chooser
+// lists the folder around the file it is given, records chosen files among
+// the recent ones (in the home folder) and keeps settings of its own (a
+// location entry the user switched on makes it read the typed name instead of
+// the selected file). So each process gets a home, settings, data and
+// temporary folder of its own before any test starts: a chooser lists only
+// what its own test made, not a folder where other tests create and remove
+// files while it reads it (under a loaded parallel run the chooser's folder
+// model once aborted the process), and the user's folders stay out of the
+// tests.
+struct OwnFolders {
+    const pid_t owner = ::getpid();
+    std::filesystem::path root;
+    OwnFolders() {
+        root = std::filesystem::temp_directory_path() / ("svx-gui-" + std::to_string(owner));
+        for (const char* sub : {"home", "config", "data", "tmp"}) std::filesystem::create_directories(root / sub);
+        ::setenv("HOME", (root / "home").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        ::setenv("TMPDIR", (root / "tmp").c_str(), 1);
+    }
+    ~OwnFolders() {
+        if (::getpid() != owner) return;  // a forked child that did not exec
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+};
+const OwnFolders ownFolders;
+
+}  // namespace
+
 bool startToolkit() {
     static int state = 0;  // 0 not tried, 1 running, -1 no display
     if (state == 0) {
@@ -27,19 +61,6 @@ bool startToolkit() {
         static char name[] = "test_interface";
         static char* args[] = {name, nullptr};
         static char** argv = args;
-        // The file chooser records chosen files among the recent ones, and
-        // keeps settings of its own (a location entry the user switched on
-        // makes it read the typed name instead of the selected file): keep
-        // both out of the user's folders, and the user's out of the tests.
-        static const std::string data =
-            (std::filesystem::temp_directory_path() / ("svx-gui-" + std::to_string(::getpid()))).string();
-        std::filesystem::create_directories(data + "/config");
-        g_setenv("XDG_DATA_HOME", data.c_str(), TRUE);
-        g_setenv("XDG_CONFIG_HOME", (data + "/config").c_str(), TRUE);
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(data, ec);
-        });
         if (!gtk_init_check(&argc, &argv)) {
             std::cerr << "No display: run the interface tests under xvfb-run.\n";
             state = -1;
