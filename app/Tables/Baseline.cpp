@@ -30,7 +30,7 @@ std::optional<double> baselineOf(Cells first, Cells last) {
 // only when a base row takes it, straight into the record.
 struct ValuesRow {
     Key key;
-    Headings headings;
+    std::size_t section;  // its heading list among the table's lists
     const TableRow* row;
 };
 
@@ -150,10 +150,12 @@ std::optional<BaselineHelper> FromTableRow<BaselineHelper>::fromTableRowWithHead
 void joinBaselineInto(const std::string& name, const std::optional<Table>& baseSheet,
                       const std::optional<Table>& valuesSheet, RecordSlots slots) {
     std::vector<ValuesRow> values;
+    std::vector<Headings> sections;  // the values table's heading lists, each once
     if (valuesSheet) {
         values.reserve(valuesSheet->size());
-        walkKeyTable(*valuesSheet, [&values](const Key& k, const Headings& headings, const TableRow& row) {
-            values.push_back(ValuesRow{k, headings, &row});
+        walkKeyTable(*valuesSheet, [&](const Key& k, const Headings& headings, const TableRow& row) {
+            if (sections.empty() || headings.identity() != sections.back().identity()) sections.push_back(headings);
+            values.push_back(ValuesRow{k, sections.size() - 1, &row});
             return true;
         });
     }
@@ -179,7 +181,7 @@ void joinBaselineInto(const std::string& name, const std::optional<Table>& baseS
                 else
                     b->bl_values.pushAbsent();
             }
-            b->bl_heading = v.headings;
+            b->bl_heading = sections[v.section];
         }
         return true;
     });

@@ -105,6 +105,12 @@ public:
         return *this;
     }
     ~RecordValues() = default;
+    friend void swap(RecordValues& a, RecordValues& b) noexcept {
+        std::swap(a.size_, b.size_);
+        std::swap(a.present_, b.present_);
+        std::swap(a.inline_, b.inline_);
+        a.more_.swap(b.more_);
+    }
 
     // Room for n values; the values kept stay. The values stand in `more_`
     // exactly when it is not null.
@@ -196,6 +202,16 @@ struct Baseline {
 
     // Field by field; the doubles compare numerically.
     friend bool operator==(const Baseline&, const Baseline&) = default;
+    // Field by field, without a whole record in between: the table builder
+    // turns every row's records around.
+    friend void swap(Baseline& a, Baseline& b) noexcept {
+        using std::swap;
+        swap(a.bl_name, b.bl_name);
+        swap(a.bl_baseline, b.bl_baseline);
+        swap(a.bl_baseline_corrected, b.bl_baseline_corrected);
+        swap(a.bl_values, b.bl_values);
+        swap(a.bl_heading, b.bl_heading);
+    }
 };
 
 // The item names of a record's baseline and corrected baseline, as paths and
