@@ -169,9 +169,6 @@ void joinBaselineInto(const std::string& name, const std::optional<Table>& baseS
         if (b == nullptr) return true;
         b->bl_name = name;
         b->bl_baseline = base;
-        b->bl_baseline_corrected.reset();
-        b->bl_values = RecordValues();
-        b->bl_heading = Headings();
         if (const std::size_t m = index.find(k); m != ValuesIndex::npos) {
             const ValuesRow& v = values[m];
             for (auto c = v.row->begin() + 1; c != v.row->end(); ++c) {

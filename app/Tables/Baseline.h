@@ -321,8 +321,7 @@ public:
 };
 
 // Where a join puts its records: slot(key) names the record to fill for the
-// key (value-initialised or left as a moved-from record), or null to leave
-// that event out. The caller's function is only referred to: it must outlive
+// key, a fresh value-initialised one, or null to leave that event out. The caller's function is only referred to: it must outlive
 // the join.
 class RecordSlots {
 public:
