@@ -30,7 +30,7 @@ std::optional<double> baselineOf(Cells first, Cells last) {
 // only when a base row takes it, straight into the record.
 struct ValuesRow {
     Key key;
-    Headings headings;
+    std::size_t section;  // its heading list among the table's lists
     const TableRow* row;
 };
 
@@ -147,39 +147,57 @@ std::optional<BaselineHelper> FromTableRow<BaselineHelper>::fromTableRowWithHead
     return BaselineHelper{headings, numbersOf(row.begin(), row.end())};
 }
 
-std::vector<std::pair<Key, Baseline>> joinBaseline(const std::string& name, const std::optional<Table>& baseSheet,
-                                                   const std::optional<Table>& valuesSheet) {
-    std::vector<std::pair<Key, Baseline>> out;
+void joinBaselineInto(const std::string& name, const std::optional<Table>& baseSheet,
+                      const std::optional<Table>& valuesSheet, RecordSlots slots) {
     std::vector<ValuesRow> values;
+    std::vector<Headings> sections;  // the values table's heading lists, each once
     if (valuesSheet) {
         values.reserve(valuesSheet->size());
-        walkKeyTable(*valuesSheet, [&values](const Key& k, const Headings& headings, const TableRow& row) {
-            values.push_back(ValuesRow{k, headings, &row});
+        walkKeyTable(*valuesSheet, [&](const Key& k, const Headings& headings, const TableRow& row) {
+            if (sections.empty() || headings.identity() != sections.back().identity()) sections.push_back(headings);
+            values.push_back(ValuesRow{k, sections.size() - 1, &row});
             return true;
         });
     }
-    if (!baseSheet) return out;
+    if (!baseSheet) return;
     ValuesIndex index(values);
-    out.reserve(baseSheet->size());
     walkKeyTable(*baseSheet, [&](const Key& k, const Headings&, const TableRow& row) {
         // The baseline: the first cell after the onset, a number.
         double base = 0.0;
         if (row.size() < 2 || !detail::readNumber(row[1], base)) return false;
-        Baseline& b = out.emplace_back(k, Baseline{name, base, std::nullopt, {}, {}}).second;
+        Baseline* b = slots(k);
+        if (b == nullptr) return true;
+        b->bl_name = name;
+        b->bl_baseline = base;
         if (const std::size_t m = index.find(k); m != ValuesIndex::npos) {
             const ValuesRow& v = values[m];
-            b.bl_values.reserve(v.row->size() - 1);
             for (auto c = v.row->begin() + 1; c != v.row->end(); ++c) {
-                if (c->isReal())
-                    b.bl_values.push_back(c->realValue());
+                double x = 0.0;
+                if (detail::readNumber(*c, x))
+                    b->bl_values.push_back(x);
                 else
-                    b.bl_values.push_back(fromTableValue<double>(*c));
+                    b->bl_values.pushAbsent();
             }
-            b.bl_heading = v.headings;
+            b->bl_heading = sections[v.section];
         }
         return true;
     });
+}
+
+std::vector<std::pair<Key, Baseline>> joinBaseline(const std::string& name, const std::optional<Table>& baseSheet,
+                                                   const std::optional<Table>& valuesSheet) {
+    std::vector<std::pair<Key, Baseline>> out;
+    if (baseSheet) out.reserve(baseSheet->size());
+    auto slot = [&out](const Key& k) { return &out.emplace_back(k, Baseline{}).second; };
+    joinBaselineInto(name, baseSheet, valuesSheet, slot);
     return out;
+}
+
+void loadBaselineInto(const std::string& name, const std::string& baseFile, const std::string& valuesFile,
+                      RecordSlots slots) {
+    const std::optional<Table> baseSheet = firstSheetOrRaise(baseFile);
+    const std::optional<Table> valuesSheet = firstSheetOrRaise(valuesFile);
+    joinBaselineInto(name, baseSheet, valuesSheet, slots);
 }
 
 std::vector<std::pair<Key, Baseline>> loadBaseline(const std::string& name, const std::string& baseFile,

@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <initializer_list>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -26,15 +28,48 @@
 namespace svx {
 
 // The values of one record, each a number or absent. A values table has a
-// handful of columns: up to kInline values stand inside the record itself,
-// so reading a row's records touches no further memory and loading a record
-// allocates nothing; a longer list lives in a heap block of its own.
+// handful of columns: the first kInline values stand inside the record
+// itself, as plain numbers beside a mask of the present ones, so reading a
+// row's records touches no further memory, loading a record allocates
+// nothing and a record stays small (a subject's table holds one per event and
+// measure). Absent values after those need no room either (a sheet's rows
+// often end in blank cells); a list with a number past kInline lives in a
+// heap block of its own.
 class RecordValues {
 public:
     using value_type = std::optional<double>;
-    using const_iterator = const value_type*;
-    using iterator = const_iterator;
     static constexpr std::size_t kInline = 4;
+
+    // Reads the values by position; a value is handed out, not referred to.
+    class const_iterator {
+    public:
+        using iterator_category = std::input_iterator_tag;
+        using value_type = RecordValues::value_type;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = value_type;
+
+        const_iterator() = default;
+        const_iterator(const RecordValues* values, std::size_t at) : values_(values), at_(at) {}
+        value_type operator*() const { return (*values_)[at_]; }
+        const_iterator& operator++() {
+            ++at_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator was = *this;
+            ++at_;
+            return was;
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) {
+            return a.values_ == b.values_ && a.at_ == b.at_;
+        }
+
+    private:
+        const RecordValues* values_ = nullptr;
+        std::size_t at_ = 0;
+    };
+    using iterator = const_iterator;
 
     RecordValues() = default;
     RecordValues(std::initializer_list<value_type> values) : RecordValues(values.begin(), values.end()) {}
@@ -46,48 +81,89 @@ public:
     }
 
     // A moved-from list is empty.
-    RecordValues(const RecordValues&) = default;
-    RecordValues& operator=(const RecordValues&) = default;
-    RecordValues(RecordValues&& o) noexcept : size_(o.size_), inline_(o.inline_), more_(std::move(o.more_)) {
+    RecordValues(const RecordValues& o)
+        : size_(o.size_), present_(o.present_), inline_(o.inline_),
+          more_(o.more_ ? std::make_unique<std::vector<value_type>>(*o.more_) : nullptr) {}
+    RecordValues& operator=(const RecordValues& o) {
+        if (this != &o) *this = RecordValues(o);
+        return *this;
+    }
+    RecordValues(RecordValues&& o) noexcept
+        : size_(o.size_), present_(o.present_), inline_(o.inline_), more_(std::move(o.more_)) {
         o.size_ = 0;
-        o.more_.clear();
+        o.present_ = 0;
     }
     RecordValues& operator=(RecordValues&& o) noexcept {
         if (this != &o) {
             size_ = o.size_;
+            present_ = o.present_;
             inline_ = o.inline_;
             more_ = std::move(o.more_);
             o.size_ = 0;
-            o.more_.clear();
+            o.present_ = 0;
         }
         return *this;
     }
+    ~RecordValues() = default;
+    friend void swap(RecordValues& a, RecordValues& b) noexcept {
+        std::swap(a.size_, b.size_);
+        std::swap(a.present_, b.present_);
+        std::swap(a.inline_, b.inline_);
+        a.more_.swap(b.more_);
+    }
 
     // Room for n values; the values kept stay. The values stand in `more_`
-    // exactly when it is not empty.
+    // exactly when it is not null.
     void reserve(std::size_t n) {
-        if (n <= kInline) return;
-        const bool moving = more_.empty();
-        more_.reserve(n);
-        if (moving) more_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(size_));
+        if (more_) more_->reserve(n);
     }
     void push_back(const value_type& v) {
         if (v)
             push_back(*v);
         else
-            push(std::nullopt);
+            pushAbsent();
     }
     // A number, written in place: building a whole optional first and
     // copying it costs a stall on every value.
-    void push_back(double x) { push(x); }
+    void push_back(double x) {
+        if (!more_ && size_ < kInline) {
+            inline_[size_] = x;
+            present_ |= 1u << size_;
+        } else {
+            spill();
+            more_->emplace_back(x);
+        }
+        ++size_;
+    }
+    void pushAbsent() {
+        if (more_)
+            more_->emplace_back(std::nullopt);
+        else if (size_ < kInline)
+            inline_[size_] = 0.0;
+        ++size_;
+    }
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    const value_type* data() const { return more_.empty() ? inline_.data() : more_.data(); }
-    const value_type& operator[](std::size_t i) const { return data()[i]; }
-    const value_type& front() const { return data()[0]; }
-    const_iterator begin() const { return data(); }
-    const_iterator end() const { return data() + size_; }
+    // Whether the i-th value (i below size()) is a number, written to x.
+    bool read(std::size_t i, double& x) const {
+        if (more_) {
+            const value_type& v = (*more_)[i];
+            if (v) x = *v;
+            return v.has_value();
+        }
+        if (i >= kInline) return false;
+        x = inline_[i];
+        return ((present_ >> i) & 1u) != 0;
+    }
+    value_type operator[](std::size_t i) const {
+        double x = 0.0;
+        if (read(i, x)) return x;
+        return std::nullopt;
+    }
+    value_type front() const { return (*this)[0]; }
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size_); }
 
     // Equal values in equal order; numbers compare numerically.
     friend bool operator==(const RecordValues& a, const RecordValues& b) {
@@ -98,23 +174,23 @@ public:
     }
 
 private:
-    template <class V>
-    void push(const V& v) {
-        if (more_.empty() && size_ < kInline) {
-            if constexpr (std::is_same_v<V, double>)
-                inline_[size_].emplace(v);
-            else
-                inline_[size_].reset();
-        } else {
-            if (more_.empty()) more_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(size_));
-            more_.emplace_back(v);
+    // The values moved to the heap block (once there, they stay there).
+    void spill() {
+        if (more_) return;
+        auto more = std::make_unique<std::vector<value_type>>();
+        more->reserve(std::max<std::size_t>(size_ + 1, kInline * 2));
+        for (std::size_t i = 0; i < size_; ++i) {
+            const bool present = i < kInline && ((present_ >> i) & 1u) != 0;
+            more->push_back(present ? value_type(inline_[i]) : std::nullopt);
         }
-        ++size_;
+        more_ = std::move(more);
+        present_ = 0;
     }
 
-    std::size_t size_ = 0;
-    std::array<value_type, kInline> inline_;    // the values while there are at most kInline
-    std::vector<value_type> more_;              // all values once there are more
+    std::uint32_t size_ = 0;
+    std::uint32_t present_ = 0;                     // bit i: inline_[i] is a number (while inline; none past kInline)
+    std::array<double, kInline> inline_{};          // the values while there are at most kInline
+    std::unique_ptr<std::vector<value_type>> more_;  // all values once there are more
 };
 
 struct Baseline {
@@ -126,6 +202,16 @@ struct Baseline {
 
     // Field by field; the doubles compare numerically.
     friend bool operator==(const Baseline&, const Baseline&) = default;
+    // Field by field, without a whole record in between: the table builder
+    // turns every row's records around.
+    friend void swap(Baseline& a, Baseline& b) noexcept {
+        using std::swap;
+        swap(a.bl_name, b.bl_name);
+        swap(a.bl_baseline, b.bl_baseline);
+        swap(a.bl_baseline_corrected, b.bl_baseline_corrected);
+        swap(a.bl_values, b.bl_values);
+        swap(a.bl_heading, b.bl_heading);
+    }
 };
 
 // The item names of a record's baseline and corrected baseline, as paths and
@@ -234,6 +320,22 @@ public:
     using UserError::UserError;
 };
 
+// Where a join puts its records: slot(key) names the record to fill for the
+// key, a fresh value-initialised one, or null to leave that event out. The caller's function is only referred to: it must outlive
+// the join.
+class RecordSlots {
+public:
+    template <class F>
+        requires(!std::is_same_v<std::remove_cv_t<F>, RecordSlots>)
+    RecordSlots(F& slot)  // NOLINT: any function of a key to a record slot
+        : slot_(&slot), call_([](void* f, const Key& k) -> Baseline* { return (*static_cast<F*>(f))(k); }) {}
+    Baseline* operator()(const Key& k) const { return call_(slot_, k); }
+
+private:
+    void* slot_;
+    Baseline* (*call_)(void*, const Key&);
+};
+
 // The records of one measure: one per data row of the base table's first
 // sheet, in that table's order (keys may repeat), each joined with the
 // values-table row of an equal key (the later of equal rows). A key whose
@@ -243,10 +345,16 @@ public:
 // file is touched).
 std::vector<std::pair<Key, Baseline>> loadBaseline(const std::string& name, const std::string& baseFile,
                                                    const std::string& valuesFile);
+// The same records written where `slots` says, one at a time in base-table
+// order: the table builder joins them straight into its rows.
+void loadBaselineInto(const std::string& name, const std::string& baseFile, const std::string& valuesFile,
+                      RecordSlots slots);
 
 // The join of loadBaseline on the decoded first sheets (nothing when the
 // workbook has no sheet); it cannot fail.
 std::vector<std::pair<Key, Baseline>> joinBaseline(const std::string& name, const std::optional<Table>& baseSheet,
                                                    const std::optional<Table>& valuesSheet);
+void joinBaselineInto(const std::string& name, const std::optional<Table>& baseSheet,
+                      const std::optional<Table>& valuesSheet, RecordSlots slots);
 
 }  // namespace svx

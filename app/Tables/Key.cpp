@@ -13,29 +13,7 @@ namespace {
 constexpr std::string_view kOpening = "Stimulus ";
 constexpr std::string_view kHeading = "Onset";
 
-std::weak_ordering compareOnsets(double a, double b) {
-    const bool aNaN = std::isnan(a);
-    const bool bNaN = std::isnan(b);
-    if (aNaN || bNaN) {
-        if (aNaN && bNaN) return std::weak_ordering::equivalent;
-        return aNaN ? std::weak_ordering::greater : std::weak_ordering::less;
-    }
-    if (a < b) return std::weak_ordering::less;
-    if (b < a) return std::weak_ordering::greater;
-    return std::weak_ordering::equivalent;  // also 0.0 against -0.0
-}
-
 }  // namespace
-
-bool operator==(const Key& a, const Key& b) { return a.k_stimulus == b.k_stimulus && a.k_time == b.k_time; }
-
-std::weak_ordering operator<=>(const Key& a, const Key& b) {
-    if (a.k_stimulus < b.k_stimulus) return std::weak_ordering::less;
-    if (b.k_stimulus < a.k_stimulus) return std::weak_ordering::greater;
-    return compareOnsets(a.k_time, b.k_time);
-}
-
-bool hasNaNOnset(const Key& k) { return std::isnan(k.k_time); }
 
 std::string showsPrec(int precedence, const Key& k, const std::string& rest) {
     std::string body = "Key {k_stimulus = " + integerText(k.k_stimulus) + ", k_time = " + decimalText(k.k_time) + "}";

@@ -18,6 +18,7 @@
 // while the heading is still sought replaces the code: the rows are keyed
 // with the code of the opening row nearest above their heading.
 
+#include <cmath>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +43,8 @@ struct Key {
 // Equal when the codes are equal and the onsets numerically equal: 0.0 equals
 // -0.0, and an onset that is not a number (NaN) equals nothing, itself
 // included.
-bool operator==(const Key& a, const Key& b);
+// (Defined here: the row map and the join compare keys in their inner loops.)
+inline bool operator==(const Key& a, const Key& b) { return a.k_stimulus == b.k_stimulus && a.k_time == b.k_time; }
 
 // Order: by code, then by onset. Every NaN onset sorts after all numeric
 // onsets of the same code, and NaN onsets are equivalent among themselves, so
@@ -51,10 +53,22 @@ bool operator==(const Key& a, const Key& b);
 // NaN onsets: two NaN-onset keys of one code are equivalent in the order but
 // not equal, so a std::map holds at most one of them per code. Exact lookups
 // must go through `findKey`, which never finds a NaN-onset key.
-std::weak_ordering operator<=>(const Key& a, const Key& b);
+inline std::weak_ordering operator<=>(const Key& a, const Key& b) {
+    if (a.k_stimulus < b.k_stimulus) return std::weak_ordering::less;
+    if (b.k_stimulus < a.k_stimulus) return std::weak_ordering::greater;
+    const bool aNaN = std::isnan(a.k_time);
+    const bool bNaN = std::isnan(b.k_time);
+    if (aNaN || bNaN) {
+        if (aNaN && bNaN) return std::weak_ordering::equivalent;
+        return aNaN ? std::weak_ordering::greater : std::weak_ordering::less;
+    }
+    if (a.k_time < b.k_time) return std::weak_ordering::less;
+    if (b.k_time < a.k_time) return std::weak_ordering::greater;
+    return std::weak_ordering::equivalent;  // also 0.0 against -0.0
+}
 
 // Whether a key's onset is not a number.
-bool hasNaNOnset(const Key& k);
+inline bool hasNaNOnset(const Key& k) { return std::isnan(k.k_time); }
 
 // An exact lookup in a map keyed by `Key` (std::map, std::multimap): the
 // entry whose key equals k, or end(); a key with a NaN onset is never found.

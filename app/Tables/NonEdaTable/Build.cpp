@@ -60,9 +60,10 @@ PairOrder pairOrder(const std::vector<TablePair>& pairs) {
 // The first pair that lacks a file (and is not an optional pair lacking
 // both) ends the walk; the pairs read before it leave no trace.
 Failable<RowMap> loadLaterPairs(RowMap rows, const std::vector<const TablePair*>& later) {
+    auto slot = [&rows](const Key& k) { return laterRowSlot(rows, k); };
     for (const TablePair* p : later) {
         if (hasBothFiles(*p)) {
-            rows = attachBaselines(std::move(rows), loadBaseline(p->tp_name, *p->tp_file1, *p->tp_file2));
+            loadBaselineInto(p->tp_name, *p->tp_file1, *p->tp_file2, slot);
         } else if (p->tp_type == PairType::Optional && !p->tp_file1 && !p->tp_file2) {
             continue;
         } else {
@@ -72,10 +73,9 @@ Failable<RowMap> loadLaterPairs(RowMap rows, const std::vector<const TablePair*>
     return OK(std::move(rows));
 }
 
-// The number of entries of stimulus code 1, repetitions counted.
-std::int64_t countScriptStarts(const Entries& entries) {
-    return std::count_if(entries.begin(), entries.end(),
-                         [](const auto& e) { return e.first.k_stimulus == kScriptStart; });
+// The number of rows of stimulus code 1.
+std::int64_t countScriptStarts(const std::vector<NonEdaRow>& rows) {
+    return std::count_if(rows.begin(), rows.end(), [](const NonEdaRow& r) { return f_stimulus(r) == kScriptStart; });
 }
 
 bool sameScript(const NonEdaRow& a, const NonEdaRow& b) { return a.f_script == b.f_script; }
@@ -99,12 +99,14 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config) {
     if (!pairs.base) return fileNotFound(kNoTable);
     if (!hasBothFiles(*pairs.base)) return fileNotFound(missingMask(*pairs.base));
 
-    Entries entries = loadBaseline(pairs.base->tp_name, *pairs.base->tp_file1, *pairs.base->tp_file2);
-    const std::int64_t scriptStarts = countScriptStarts(entries);
-    Failable<RowMap> loaded =
-        loadLaterPairs(firstRows(config.tc_pbd, std::move(entries), pairs.later.size() + 1), pairs.later);
+    RowMap first;
+    const std::size_t pairCount = pairs.later.size() + 1;
+    auto slot = [&](const Key& k) { return firstRowSlot(first, config.tc_pbd, pairCount, k); };
+    loadBaselineInto(pairs.base->tp_name, *pairs.base->tp_file1, *pairs.base->tp_file2, slot);
+    Failable<RowMap> loaded = loadLaterPairs(std::move(first), pairs.later);
     if (loaded.isFail()) return teFail(teFromErrorCause(loaded.error()));
     std::vector<NonEdaRow> rows = rowsByOnset(std::move(loaded.value()));
+    const std::int64_t scriptStarts = countScriptStarts(rows);
 
     if (config.tc_script.empty()) return teOk(NonEdaTable{std::move(rows)});
     const auto scripts = static_cast<std::int64_t>(config.tc_script.size());
@@ -113,23 +115,15 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config) {
                                         config.tc_setStartleToZero, config.tc_renameStaToCorr)});
 }
 
-RowMap firstRows(const std::string& pbd, Entries entries, std::size_t pairs) {
-    return makeMapping(
-        pbd,
-        [pairs](Baseline&& b, NonEdaRow& r) {
-            r.f_value.reserve(pairs);
-            r.f_value.push_back(std::move(b));
-        },
-        std::move(entries));
+Baseline* firstRowSlot(RowMap& rows, const std::string& pbd, std::size_t pairs, const Key& k) {
+    NonEdaRow& r = rows.put(k, newRowFromKey(pbd, k));
+    r.f_value.reserve(pairs);
+    return &r.f_value.emplace_back();
 }
 
-RowMap attachBaselines(RowMap rows, Entries entries) {
-    // Appended, oldest first: rowsByOnset puts them newest first once, which
-    // gives the order of putting each in front without moving a row's
-    // records once per pair.
-    return updateMapping(
-        [](Baseline&& b, NonEdaRow& r) { r.f_value.push_back(std::move(b)); },
-        std::move(rows), std::move(entries));
+Baseline* laterRowSlot(RowMap& rows, const Key& k) {
+    NonEdaRow* r = rows.at(k);
+    return r == nullptr ? nullptr : &r->f_value.emplace_back();
 }
 
 std::vector<NonEdaRow> rowsByOnset(RowMap rows) {

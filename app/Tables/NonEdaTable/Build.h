@@ -40,20 +40,20 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config);
 
 // ---- the rows as loaded ---------------------------------------------------------
 
-// The records of one table pair, one per data row of its base table.
-using Entries = std::vector<std::pair<Key, Baseline>>;
-
-// The row map of the base pair: one row per entry, its record moved in, with
+// Where the records of the table pairs go (the slots of a join, see
+// RecordSlots): a row map with one row per record of the base pair, with
 // room for the records of `pairs` pairs, so attaching allocates nothing. The
 // rooms are taken in the base table's order, which the later tables share:
 // attaching then writes memory in order. While the map gathers them, a row's
 // records stand oldest first.
-RowMap firstRows(const std::string& pbd, Entries entries, std::size_t pairs);
-// Attaches one later pair: each entry's record goes to the row under its key
-// (after the records already there); entries whose key has no row are
-// dropped.
-RowMap attachBaselines(RowMap rows, Entries entries);
-// The rows, one per entry of the base pair, in onset order (equal onsets in
+//
+// A record of the base pair: the first record of a new row for its key (a
+// later record of an equal key replaces that row).
+Baseline* firstRowSlot(RowMap& rows, const std::string& pbd, std::size_t pairs, const Key& k);
+// A record of a later pair: the next record of the row under its key (after
+// the records already there), or null when no row has the key.
+Baseline* laterRowSlot(RowMap& rows, const Key& k);
+// The rows, one per record of the base pair, in onset order (equal onsets in
 // the base table's order, onsets that are not numbers last), each with its
 // records put newest first.
 std::vector<NonEdaRow> rowsByOnset(RowMap rows);

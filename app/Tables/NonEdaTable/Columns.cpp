@@ -40,11 +40,6 @@ bool isTwoNames(const std::vector<ItemPath>& p, const std::string& first, const 
     return p.size() == 2 && p[0].isName() && p[0].name() == first && p[1].isName() && p[1].name() == second;
 }
 
-template <class T>
-TableValue optionalCell(const std::optional<T>& x) {
-    return toTableValue(x);
-}
-
 }  // namespace
 
 const std::vector<std::string>& importantColumns() {
@@ -155,37 +150,6 @@ const std::string* CellReader::measure() const {
 TableValue CellReader::operator()(const NonEdaRow& row) const {
     const std::string* name = measure();
     return (*this)(row, name ? findColumn(*name, row.f_value) : nullptr);
-}
-
-TableValue CellReader::operator()(const NonEdaRow& row, const Baseline* record) const {
-    switch (source_) {
-        case Source::Pbd: return TableValue::TString(row.f_pbd);
-        case Source::Phase: return optionalCell(row.f_phase);
-        case Source::Startle: return optionalCell(row.f_startle);
-        case Source::IsLong: return optionalCell(row.f_isLong);
-        case Source::Block: return optionalCell(row.f_block);
-        case Source::Script: return optionalCell(row.f_script);
-        case Source::Onset: return TableValue::TReal(f_time(row));
-        case Source::Blank:
-        case Source::Nothing: return TableValue::TBlank();
-        default: break;
-    }
-    // blGetValue, its item told apart once.
-    if (record == nullptr) return TableValue::TBlank();
-    switch (source_) {
-        case Source::Base: return TableValue::TReal(record->bl_baseline);
-        case Source::BaseNeu: return optionalCell(record->bl_baseline_corrected);
-        case Source::ValueNumber: return optionalCell(valueAtNumber(*record, path_[1].num()));
-        case Source::ValueHeading:
-            // The rows of one section share one heading list: the heading is
-            // looked up once per list.
-            if (record->bl_heading.identity() == nullptr || record->bl_heading.identity() != seen_.identity()) {
-                seen_ = record->bl_heading;
-                seenAt_ = headingPosition(seen_, path_[1].name());
-            }
-            return optionalCell(valueAtHeading(*record, seenAt_));
-        default: return TableValue::TBlank();
-    }
 }
 
 CellReader cellValue(const std::vector<ItemPath>& path) { return CellReader(path); }

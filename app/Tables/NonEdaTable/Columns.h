@@ -98,6 +98,39 @@ private:
     mutable std::size_t seenAt_ = 0;
 };
 
+// Defined here: the output table reads every cell through it, and seen
+// whole the cell is built where it is stored.
+inline TableValue CellReader::operator()(const NonEdaRow& row, const Baseline* record) const {
+    switch (source_) {
+        case Source::Pbd: return TableValue::TString(row.f_pbd);
+        case Source::Phase: return toTableValue(row.f_phase);
+        case Source::Startle: return toTableValue(row.f_startle);
+        case Source::IsLong: return toTableValue(row.f_isLong);
+        case Source::Block: return toTableValue(row.f_block);
+        case Source::Script: return toTableValue(row.f_script);
+        case Source::Onset: return TableValue::TReal(f_time(row));
+        case Source::Blank:
+        case Source::Nothing: return TableValue::TBlank();
+        default: break;
+    }
+    // blGetValue, its item told apart once.
+    if (record == nullptr) return TableValue::TBlank();
+    switch (source_) {
+        case Source::Base: return TableValue::TReal(record->bl_baseline);
+        case Source::BaseNeu: return toTableValue(record->bl_baseline_corrected);
+        case Source::ValueNumber: return toTableValue(valueAtNumber(*record, path_[1].num()));
+        case Source::ValueHeading:
+            // The rows of one section share one heading list: the heading is
+            // looked up once per list.
+            if (record->bl_heading.identity() == nullptr || record->bl_heading.identity() != seen_.identity()) {
+                seen_ = record->bl_heading;
+                seenAt_ = headingPosition(seen_, path_[1].name());
+            }
+            return toTableValue(valueAtHeading(*record, seenAt_));
+        default: return TableValue::TBlank();
+    }
+}
+
 CellReader cellValue(const std::vector<ItemPath>& path);
 
 // Whether a column stays in the table: a leading heading, a path into

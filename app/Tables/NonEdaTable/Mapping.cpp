@@ -60,20 +60,20 @@ std::vector<NonEdaRow> RowMap::takeRows() {
     return out;
 }
 
-void RowMap::put(const Key& k, NonEdaRow row) {
+NonEdaRow& RowMap::put(const Key& k, NonEdaRow row) {
     if (!hasNaNOnset(k)) {
         if (inOrder_.empty() || inOrder_.back().first < k) {
             inOrder_.emplace_back(k, entries_.size());
         } else if (const std::size_t e = entryOf(k); e != npos) {
             entries_[e] = std::move(row);
             order_.push_back(e);
-            return;
+            return entries_[e];
         } else {
             late_.emplace(k, entries_.size());
         }
     }
     order_.push_back(entries_.size());
-    entries_.push_back(std::move(row));
+    return entries_.emplace_back(std::move(row));
 }
 
 }  // namespace svx

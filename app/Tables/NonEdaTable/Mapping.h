@@ -36,8 +36,9 @@ public:
     // left without rows.
     std::vector<NonEdaRow> takeRows();
 
-    // A new row for the key, or the row of an equal key replaced.
-    void put(const Key& k, NonEdaRow row);
+    // A new row for the key, or the row of an equal key replaced; the row
+    // as the map holds it (valid until the next put).
+    NonEdaRow& put(const Key& k, NonEdaRow row);
 
     // The row of a key equal to k, to be changed in place, or null; never
     // found for a NaN onset.

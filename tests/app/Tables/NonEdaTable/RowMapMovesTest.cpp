@@ -70,15 +70,28 @@ TEST(RowMapModify, FindsEveryRowInAnyOrderAndAcrossCopies) {
 
 namespace {
 
-// Random pairs over a few codes and onsets, repeated keys and NaN onsets
-// among them.
-std::vector<std::pair<Key, Baseline>> randomPairs(std::mt19937& rng, const std::string& name, std::size_t n) {
+// A pair's two sheets with random rows over a few codes and onsets, repeated
+// keys and NaN onsets among them: each row its own section, so the rows may
+// come in any order; some base rows have no values row.
+struct PairSheets {
+    Table base, values;
+};
+
+PairSheets randomSheets(std::mt19937& rng, std::size_t n) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::uniform_int_distribution<int> code(1, 3), onset(0, 9), kind(0, 9);
-    std::vector<std::pair<Key, Baseline>> out;
+    PairSheets out;
+    auto section = [](Table& t, int c, const std::string& heading, double t0, double x) {
+        t.push_back(TableRow{TableValue::TString("Stimulus " + std::to_string(c))});
+        t.push_back(TableRow{TableValue::TString("Onset"), TableValue::TString(heading)});
+        t.push_back(TableRow{TableValue::TReal(t0), TableValue::TReal(x)});
+        t.push_back(TableRow{});
+    };
     for (std::size_t i = 0; i < n; ++i) {
+        const int c = code(rng);
         const double t = kind(rng) == 0 ? nan : static_cast<double>(onset(rng)) / 2.0;
-        out.push_back({Key{code(rng), t}, Baseline{name, static_cast<double>(i), std::nullopt, {1.0 * i}, {"Mean"}}});
+        section(out.base, c, "Baseline", t, static_cast<double>(i));
+        if (kind(rng) != 1) section(out.values, c, "Mean", t, 1.0 * i);
     }
     return out;
 }
@@ -87,19 +100,23 @@ TEST(NonEdaLoadingSteps, GiveTheRowsOfAddValueInOnsetOrderOnRandomPairs) {
     std::mt19937 rng(20261218);
     for (int round = 0; round < 200; ++round) {
         std::uniform_int_distribution<int> size(0, 12), pairs(0, 4);
-        const auto base = randomPairs(rng, "Sta", static_cast<std::size_t>(size(rng)));
-        std::vector<std::vector<std::pair<Key, Baseline>>> later;
+        const PairSheets base = randomSheets(rng, static_cast<std::size_t>(size(rng)));
+        std::vector<std::pair<std::string, PairSheets>> later;
         for (int p = pairs(rng); p > 0; --p)
-            later.push_back(randomPairs(rng, "P" + std::to_string(p), static_cast<std::size_t>(size(rng))));
+            later.emplace_back("P" + std::to_string(p), randomSheets(rng, static_cast<std::size_t>(size(rng))));
 
-        // The rule: addValue in front, the rows read back by the key list and
-        // put in onset order.
-        RowMap spec = makeMapping("VP01", addValue, base);
-        for (const auto& l : later) spec = updateMapping(addValue, std::move(spec), l);
+        // The rule: the pairs' records, addValue in front, the rows read back
+        // by the key list and put in onset order.
+        RowMap spec = makeMapping("VP01", addValue, joinBaseline("Sta", base.base, base.values));
+        for (const auto& [name, l] : later)
+            spec = updateMapping(addValue, std::move(spec), joinBaseline(name, l.base, l.values));
         const std::vector<NonEdaRow> want = qSortBy([](const NonEdaRow& r) { return f_time(r); }, spec.rows());
 
-        RowMap loaded = firstRows("VP01", base, later.size() + 1);
-        for (const auto& l : later) loaded = attachBaselines(std::move(loaded), l);
+        RowMap loaded;
+        auto first = [&](const Key& k) { return firstRowSlot(loaded, "VP01", later.size() + 1, k); };
+        joinBaselineInto("Sta", base.base, base.values, first);
+        auto attach = [&](const Key& k) { return laterRowSlot(loaded, k); };
+        for (const auto& [name, l] : later) joinBaselineInto(name, l.base, l.values, attach);
         const std::vector<NonEdaRow> got = rowsByOnset(std::move(loaded));
 
         ASSERT_EQ(got.size(), want.size()) << round;
