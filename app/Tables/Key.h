@@ -103,6 +103,8 @@ inline bool readNumber(const TableValue& cell, double& x) {
         x = cell.realValue();
         return true;
     }
+    // A sheet's rows run to its widest row: blank cells are common too.
+    if (cell.isBlank()) return false;
     const std::optional<double> n = fromTableValue<double>(cell);
     if (n) x = *n;
     return n.has_value();

@@ -115,15 +115,15 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config) {
                                         config.tc_setStartleToZero, config.tc_renameStaToCorr)});
 }
 
-Baseline* firstRowSlot(RowMap& rows, const std::string& pbd, std::size_t pairs, const Key& k) {
+std::vector<Baseline>* firstRowSlot(RowMap& rows, const std::string& pbd, std::size_t pairs, const Key& k) {
     NonEdaRow& r = rows.put(k, newRowFromKey(pbd, k));
     r.f_value.reserve(pairs);
-    return &r.f_value.emplace_back();
+    return &r.f_value;
 }
 
-Baseline* laterRowSlot(RowMap& rows, const Key& k) {
+std::vector<Baseline>* laterRowSlot(RowMap& rows, const Key& k) {
     NonEdaRow* r = rows.at(k);
-    return r == nullptr ? nullptr : &r->f_value.emplace_back();
+    return r == nullptr ? nullptr : &r->f_value;
 }
 
 std::vector<NonEdaRow> rowsByOnset(RowMap rows) {
