@@ -165,42 +165,31 @@ void joinBaselineInto(const std::string& name, const std::optional<Table>& baseS
         // The baseline: the first cell after the onset, a number.
         double base = 0.0;
         if (row.size() < 2 || !detail::readNumber(row[1], base)) return false;
-        std::vector<Baseline>* list = slots(k);
-        if (list == nullptr) return true;
-        RecordValues numbers;
-        Headings headings;
+        Baseline* b = slots(k);
+        if (b == nullptr) return true;
+        b->bl_name = name;
+        b->bl_baseline = base;
         if (const std::size_t m = index.find(k); m != ValuesIndex::npos) {
             const ValuesRow& v = values[m];
             for (auto c = v.row->begin() + 1; c != v.row->end(); ++c) {
                 double x = 0.0;
                 if (detail::readNumber(*c, x))
-                    numbers.push_back(x);
+                    b->bl_values.push_back(x);
                 else
-                    numbers.pushAbsent();
+                    b->bl_values.pushAbsent();
             }
-            headings = sections[v.section];
+            b->bl_heading = sections[v.section];
         }
-        list->push_back(Baseline{name, base, std::nullopt, std::move(numbers), std::move(headings)});
         return true;
     });
 }
 
 std::vector<std::pair<Key, Baseline>> joinBaseline(const std::string& name, const std::optional<Table>& baseSheet,
                                                    const std::optional<Table>& valuesSheet) {
-    std::vector<Key> keys;
-    std::vector<Baseline> records;
-    if (baseSheet) {
-        keys.reserve(baseSheet->size());
-        records.reserve(baseSheet->size());
-    }
-    auto slot = [&](const Key& k) {
-        keys.push_back(k);
-        return &records;
-    };
-    joinBaselineInto(name, baseSheet, valuesSheet, slot);
     std::vector<std::pair<Key, Baseline>> out;
-    out.reserve(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) out.emplace_back(keys[i], std::move(records[i]));
+    if (baseSheet) out.reserve(baseSheet->size());
+    auto slot = [&out](const Key& k) { return &out.emplace_back(k, Baseline{}).second; };
+    joinBaselineInto(name, baseSheet, valuesSheet, slot);
     return out;
 }
 

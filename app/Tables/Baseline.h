@@ -320,23 +320,20 @@ public:
     using UserError::UserError;
 };
 
-// Where a join puts its records: slot(key) names the list the key's record
-// is appended to, or null to leave that event out. The join builds each
-// record whole and moves it to the end of the list: it writes the list's
-// memory and never reads it, so a list far away in memory costs no wait.
-// The caller's function is only referred to: it must outlive the join.
+// Where a join puts its records: slot(key) names the record to fill for the
+// key, a fresh value-initialised one, or null to leave that event out. The caller's function is only referred to: it must outlive
+// the join.
 class RecordSlots {
 public:
     template <class F>
         requires(!std::is_same_v<std::remove_cv_t<F>, RecordSlots>)
-    RecordSlots(F& slot)  // NOLINT: any function of a key to a record list
-        : slot_(&slot),
-          call_([](void* f, const Key& k) -> std::vector<Baseline>* { return (*static_cast<F*>(f))(k); }) {}
-    std::vector<Baseline>* operator()(const Key& k) const { return call_(slot_, k); }
+    RecordSlots(F& slot)  // NOLINT: any function of a key to a record slot
+        : slot_(&slot), call_([](void* f, const Key& k) -> Baseline* { return (*static_cast<F*>(f))(k); }) {}
+    Baseline* operator()(const Key& k) const { return call_(slot_, k); }
 
 private:
     void* slot_;
-    std::vector<Baseline>* (*call_)(void*, const Key&);
+    Baseline* (*call_)(void*, const Key&);
 };
 
 // The records of one measure: one per data row of the base table's first

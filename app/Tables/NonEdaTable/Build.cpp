@@ -115,21 +115,21 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config) {
                                         config.tc_setStartleToZero, config.tc_renameStaToCorr)});
 }
 
-std::vector<Baseline>* firstRowSlot(RowMap& rows, const std::string& pbd, std::size_t pairs, const Key& k) {
+Baseline* firstRowSlot(RowMap& rows, const std::string& pbd, std::size_t pairs, const Key& k) {
     NonEdaRow& r = rows.put(k, newRowFromKey(pbd, k));
     r.f_value.reserve(pairs);
-    return &r.f_value;
+    return &r.f_value.emplace_back();
 }
 
-std::vector<Baseline>* laterRowSlot(RowMap& rows, const Key& k) {
+Baseline* laterRowSlot(RowMap& rows, const Key& k) {
     NonEdaRow* r = rows.at(k);
-    return r == nullptr ? nullptr : &r->f_value;
+    return r == nullptr ? nullptr : &r->f_value.emplace_back();
 }
 
 std::vector<NonEdaRow> rowsByOnset(RowMap rows) {
-    std::vector<NonEdaRow> taken = rows.takeRows();
-    for (NonEdaRow& r : taken) std::reverse(r.f_value.begin(), r.f_value.end());
-    return qSortBy([](const NonEdaRow& r) { return f_time(r); }, std::move(taken));
+    std::vector<NonEdaRow> sorted = rows.takeRowsSortedBy([](const NonEdaRow& r) { return f_time(r); });
+    for (NonEdaRow& r : sorted) std::reverse(r.f_value.begin(), r.f_value.end());
+    return sorted;
 }
 
 std::vector<NonEdaRow> processRows(std::vector<NonEdaRow> rows, const std::vector<std::string>& scripts,

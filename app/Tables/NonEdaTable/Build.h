@@ -47,12 +47,12 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config);
 // attaching then writes memory in order. While the map gathers them, a row's
 // records stand oldest first.
 //
-// A record of the base pair: the records of a new row for its key (a later
-// record of an equal key replaces that row).
-std::vector<Baseline>* firstRowSlot(RowMap& rows, const std::string& pbd, std::size_t pairs, const Key& k);
-// A record of a later pair: the records of the row under its key (it goes
-// after those already there), or null when no row has the key.
-std::vector<Baseline>* laterRowSlot(RowMap& rows, const Key& k);
+// A record of the base pair: the first record of a new row for its key (a
+// later record of an equal key replaces that row).
+Baseline* firstRowSlot(RowMap& rows, const std::string& pbd, std::size_t pairs, const Key& k);
+// A record of a later pair: the next record of the row under its key (after
+// the records already there), or null when no row has the key.
+Baseline* laterRowSlot(RowMap& rows, const Key& k);
 // The rows, one per record of the base pair, in onset order (equal onsets in
 // the base table's order, onsets that are not numbers last), each with its
 // records put newest first.
