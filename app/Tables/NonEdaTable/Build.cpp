@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "Tables/BlockDetector.h"
@@ -19,6 +20,11 @@ constexpr std::int64_t kBlockMark = 4;
 // How long after its reference a phase-2 row may come to be corrected from
 // it, in the unit of the key tables' onsets (seconds).
 constexpr double kWindow = 45.0;
+
+// How many keys ahead a later pair's join fetches its row's record slot, and
+// the unit of that fetch.
+constexpr std::size_t kSlotsAhead = 4;
+constexpr std::size_t kCacheLine = 64;
 
 // The index of the current reference row while no row is one.
 constexpr std::size_t kNoReference = static_cast<std::size_t>(-1);
@@ -123,7 +129,17 @@ Baseline* firstRowSlot(RowMap& rows, const std::string& pbd, std::size_t pairs, 
 
 Baseline* laterRowSlot(RowMap& rows, const Key& k) {
     NonEdaRow* r = rows.at(k);
-    return r == nullptr ? nullptr : &r->f_value.emplace_back();
+    if (r == nullptr) return nullptr;
+    // The rows' records lie far apart in memory, beyond what the processor
+    // guesses from the walk: the slot a few keys on is fetched while this
+    // one is filled.
+    if (const NonEdaRow* next = rows.after(kSlotsAhead); next && next->f_value.size() < next->f_value.capacity()) {
+        const auto slot = reinterpret_cast<std::uintptr_t>(next->f_value.data() + next->f_value.size());
+        for (std::size_t at = 0; at < sizeof(Baseline); at += kCacheLine)
+            __builtin_prefetch(reinterpret_cast<const void*>(slot + at), 1);
+        __builtin_prefetch(reinterpret_cast<const void*>(slot + sizeof(Baseline) - 1), 1);
+    }
+    return &r->f_value.emplace_back();
 }
 
 std::vector<NonEdaRow> rowsByOnset(RowMap rows) {

@@ -59,6 +59,14 @@ public:
     // found for a NaN onset.
     NonEdaRow* at(const Key& k);
 
+    // The row `ahead` (at least 1) rows after the one `at` found last, in key
+    // order, or null: a caller that walks keys in order may fetch its memory
+    // early.
+    const NonEdaRow* after(std::size_t ahead) const {
+        const std::size_t i = next_ + ahead - 1;
+        return ahead > 0 && i < inOrder_.size() ? &entries_[inOrder_[i].second] : nullptr;
+    }
+
     // The row of a key equal to k changed in place by f(row); nothing when
     // there is no such row.
     template <class F>
