@@ -25,6 +25,8 @@ constexpr double kWindow = 45.0;
 // the unit of that fetch.
 constexpr std::size_t kSlotsAhead = 4;
 constexpr std::size_t kCacheLine = 64;
+// How many rows ahead a walk over the rows in onset order fetches their records.
+constexpr std::size_t kRowsAhead = 2;
 
 // The index of the current reference row while no row is one.
 constexpr std::size_t kNoReference = static_cast<std::size_t>(-1);
@@ -144,7 +146,10 @@ Baseline* laterRowSlot(RowMap& rows, const Key& k) {
 
 std::vector<NonEdaRow> rowsByOnset(RowMap rows) {
     std::vector<NonEdaRow> sorted = rows.takeRowsSortedBy([](const NonEdaRow& r) { return f_time(r); });
-    for (NonEdaRow& r : sorted) std::reverse(r.f_value.begin(), r.f_value.end());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        fetchRecordsAhead(sorted, i, kRowsAhead);
+        std::reverse(sorted[i].f_value.begin(), sorted[i].f_value.end());
+    }
     return sorted;
 }
 
