@@ -135,6 +135,9 @@ Baseline* laterRowSlot(RowMap& rows, const Key& k) {
     // The rows' records lie far apart in memory, beyond what the processor
     // guesses from the walk: the slot a few keys on is fetched while this
     // one is filled.
+    // The row itself a few keys further on, so that its slot can be found
+    // then without a wait.
+    if (const NonEdaRow* further = rows.after(2 * kSlotsAhead)) __builtin_prefetch(&further->f_value);
     if (const NonEdaRow* next = rows.after(kSlotsAhead); next && next->f_value.size() < next->f_value.capacity()) {
         const auto slot = reinterpret_cast<std::uintptr_t>(next->f_value.data() + next->f_value.size());
         for (std::size_t at = 0; at < sizeof(Baseline); at += kCacheLine)
