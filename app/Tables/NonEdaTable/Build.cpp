@@ -108,7 +108,11 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config) {
     if (!hasBothFiles(*pairs.base)) return fileNotFound(missingMask(*pairs.base));
 
     RowMap first;
-    const std::size_t pairCount = pairs.later.size() + 1;
+    // Room for the records of the pairs that can be read: an optional pair
+    // without files adds none (and a pair that lacks one file ends the load).
+    const std::size_t pairCount =
+        1 + static_cast<std::size_t>(std::count_if(pairs.later.begin(), pairs.later.end(),
+                                                   [](const TablePair* p) { return hasBothFiles(*p); }));
     auto slot = [&](const Key& k) { return firstRowSlot(first, config.tc_pbd, pairCount, k); };
     loadBaselineInto(pairs.base->tp_name, *pairs.base->tp_file1, *pairs.base->tp_file2, slot);
     Failable<RowMap> loaded = loadLaterPairs(std::move(first), pairs.later);
