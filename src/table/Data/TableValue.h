@@ -45,31 +45,33 @@ class TableValue {
 public:
     enum class Kind : std::uint8_t { TBlank, TString, TInt, TReal };
 
-    TableValue() noexcept { setScalar(Kind::TBlank, 0); }
+    TableValue() noexcept { setInline(Kind::TBlank, 0); }
 
     static TableValue TBlank() noexcept { return TableValue(); }
     static TableValue TString(std::string_view s);
     static TableValue TInt(std::int64_t n) noexcept {
         TableValue v;
-        v.setScalar(Kind::TInt, std::bit_cast<std::uint64_t>(n));
+        std::memcpy(raw_ptr(v), &n, sizeof n);
+        v.setInline(Kind::TInt, 0);
         return v;
     }
     static TableValue TReal(double x) noexcept {
         TableValue v;
-        v.setScalar(Kind::TReal, std::bit_cast<std::uint64_t>(x));
+        std::memcpy(raw_ptr(v), &x, sizeof x);
+        v.setInline(Kind::TReal, 0);
         return v;
     }
 
     TableValue(const TableValue& o);
     TableValue(TableValue&& o) noexcept {
-        moveWords(o);
+        std::memcpy(raw_, o.raw_, sizeof raw_);
         o.setInline(Kind::TBlank, 0);
     }
     TableValue& operator=(const TableValue& o);
     TableValue& operator=(TableValue&& o) noexcept {
         if (this != &o) {
             release();
-            moveWords(o);
+            std::memcpy(raw_, o.raw_, sizeof raw_);
             o.setInline(Kind::TBlank, 0);
         }
         return *this;
@@ -143,22 +145,6 @@ private:
     bool isHeap() const noexcept { return (meta() & kHeapFlag) != 0; }
     void setInline(Kind k, size_t len) noexcept {
         raw_[15] = static_cast<std::uint8_t>((static_cast<unsigned>(k) << 4) | len);
-    }
-    // A cell without text is written, and moved, as two whole 8-byte words:
-    // a cell is mostly read back right after it was built (moved into its
-    // row), and a read that spans stores of other widths waits for them to
-    // reach the cache first.
-    void setScalar(Kind k, std::uint64_t payload) noexcept {
-        const std::uint64_t meta = static_cast<std::uint64_t>(static_cast<unsigned>(k) << 4) << 56;
-        std::memcpy(raw_, &payload, sizeof payload);
-        std::memcpy(raw_ + 8, &meta, sizeof meta);
-    }
-    void moveWords(const TableValue& o) noexcept {
-        std::uint64_t w[2];
-        std::memcpy(&w[0], o.raw_, 8);
-        std::memcpy(&w[1], o.raw_ + 8, 8);
-        std::memcpy(raw_, &w[0], 8);
-        std::memcpy(raw_ + 8, &w[1], 8);
     }
     const char* heapPtr() const noexcept {
         const char* p;
