@@ -81,41 +81,34 @@ public:
     }
 
     // A moved-from list is empty.
-    RecordValues(const RecordValues& o)
-        : size_(o.size_), present_(o.present_), inline_(o.inline_),
-          more_(o.more_ ? std::make_unique<std::vector<value_type>>(*o.more_) : nullptr) {}
+    RecordValues(const RecordValues& o) : size_(o.size_), present_(o.present_) {
+        if (o.spilled())
+            more_ = new std::vector<value_type>(*o.more_);
+        else
+            inline_ = o.inline_;
+    }
     RecordValues& operator=(const RecordValues& o) {
         if (this != &o) *this = RecordValues(o);
         return *this;
     }
-    RecordValues(RecordValues&& o) noexcept
-        : size_(o.size_), present_(o.present_), inline_(o.inline_), more_(std::move(o.more_)) {
-        o.size_ = 0;
-        o.present_ = 0;
-    }
+    RecordValues(RecordValues&& o) noexcept { take(o); }
     RecordValues& operator=(RecordValues&& o) noexcept {
         if (this != &o) {
-            size_ = o.size_;
-            present_ = o.present_;
-            inline_ = o.inline_;
-            more_ = std::move(o.more_);
-            o.size_ = 0;
-            o.present_ = 0;
+            release();
+            take(o);
         }
         return *this;
     }
-    ~RecordValues() = default;
+    ~RecordValues() { release(); }
     friend void swap(RecordValues& a, RecordValues& b) noexcept {
-        std::swap(a.size_, b.size_);
-        std::swap(a.present_, b.present_);
-        std::swap(a.inline_, b.inline_);
-        a.more_.swap(b.more_);
+        RecordValues was(std::move(a));
+        a = std::move(b);
+        b = std::move(was);
     }
 
-    // Room for n values; the values kept stay. The values stand in `more_`
-    // exactly when it is not null.
+    // Room for n values; the values kept stay.
     void reserve(std::size_t n) {
-        if (more_) more_->reserve(n);
+        if (spilled()) more_->reserve(n);
     }
     void push_back(const value_type& v) {
         if (v)
@@ -126,7 +119,7 @@ public:
     // A number, written in place: building a whole optional first and
     // copying it costs a stall on every value.
     void push_back(double x) {
-        if (!more_ && size_ < kInline) {
+        if (!spilled() && size_ < kInline) {
             inline_[size_] = x;
             present_ |= 1u << size_;
         } else {
@@ -136,7 +129,7 @@ public:
         ++size_;
     }
     void pushAbsent() {
-        if (more_)
+        if (spilled())
             more_->emplace_back(std::nullopt);
         else if (size_ < kInline)
             inline_[size_] = 0.0;
@@ -147,7 +140,7 @@ public:
     bool empty() const { return size_ == 0; }
     // Whether the i-th value (i below size()) is a number, written to x.
     bool read(std::size_t i, double& x) const {
-        if (more_) {
+        if (spilled()) {
             const value_type& v = (*more_)[i];
             if (v) x = *v;
             return v.has_value();
@@ -174,23 +167,47 @@ public:
     }
 
 private:
-    // The values moved to the heap block (once there, they stay there).
+    // Set in present_ while the values stand in the heap block `more_`
+    // (once there, they stay there).
+    static constexpr std::uint32_t kSpilled = 1u << 31;
+    bool spilled() const { return (present_ & kSpilled) != 0; }
+
     void spill() {
-        if (more_) return;
+        if (spilled()) return;
         auto more = std::make_unique<std::vector<value_type>>();
         more->reserve(std::max<std::size_t>(size_ + 1, kInline * 2));
         for (std::size_t i = 0; i < size_; ++i) {
             const bool present = i < kInline && ((present_ >> i) & 1u) != 0;
             more->push_back(present ? value_type(inline_[i]) : std::nullopt);
         }
-        more_ = std::move(more);
+        more_ = more.release();
+        present_ = kSpilled;
+    }
+    void release() noexcept {
+        if (spilled()) delete more_;
+        size_ = 0;
         present_ = 0;
+    }
+    // The values of o, which is left empty.
+    void take(RecordValues& o) noexcept {
+        size_ = o.size_;
+        present_ = o.present_;
+        if (o.spilled())
+            more_ = o.more_;
+        else
+            inline_ = o.inline_;
+        o.size_ = 0;
+        o.present_ = 0;
     }
 
     std::uint32_t size_ = 0;
-    std::uint32_t present_ = 0;                     // bit i: inline_[i] is a number (while inline; none past kInline)
-    std::array<double, kInline> inline_{};          // the values while there are at most kInline
-    std::unique_ptr<std::vector<value_type>> more_;  // all values once there are more
+    std::uint32_t present_ = 0;  // bit i: inline_[i] is a number (while inline; none past kInline); kSpilled
+    // The values while there are at most kInline, or all of them once a
+    // number stands past kInline: a record holds one or the other.
+    union {
+        std::array<double, kInline> inline_{};
+        std::vector<value_type>* more_;
+    };
 };
 
 struct Baseline {

@@ -24,12 +24,12 @@ std::string showsPrec(int precedence, const Key& k, const std::string& rest) {
 std::string show(const Key& k) { return showsPrec(0, k, std::string()); }
 
 Headings::Headings(std::vector<std::string> names) {
-    if (!names.empty()) names_ = std::make_shared<const std::vector<std::string>>(std::move(names));
+    if (!names.empty()) block_ = new Block(std::move(names));
 }
 
 const std::vector<std::string>& Headings::list() const {
     static const std::vector<std::string> none;
-    return names_ ? *names_ : none;
+    return block_ ? block_->names : none;
 }
 
 std::string removeBlanksFromEnd(std::string_view s) { return std::string(trimEnd(s)); }

@@ -19,11 +19,11 @@
 // with the code of the opening row nearest above their heading.
 
 #include <cmath>
+#include <atomic>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -103,6 +103,8 @@ inline bool readNumber(const TableValue& cell, double& x) {
         x = cell.realValue();
         return true;
     }
+    // A sheet's rows run to its widest row: blank cells are common too.
+    if (cell.isBlank()) return false;
     const std::optional<double> n = fromTableValue<double>(cell);
     if (n) x = *n;
     return n.has_value();
@@ -130,6 +132,17 @@ public:
     Headings() = default;
     Headings(std::vector<std::string> names);  // NOLINT: a list of texts is a heading list
     Headings(std::initializer_list<std::string> names) : Headings(std::vector<std::string>(names)) {}
+    Headings(const Headings& o) noexcept : block_(o.block_) {
+        if (block_) block_->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    Headings(Headings&& o) noexcept : block_(std::exchange(o.block_, nullptr)) {}
+    Headings& operator=(Headings o) noexcept {
+        std::swap(block_, o.block_);
+        return *this;
+    }
+    ~Headings() {
+        if (block_ && block_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete block_;
+    }
 
     const std::vector<std::string>& list() const;
     std::size_t size() const { return list().size(); }
@@ -140,15 +153,22 @@ public:
 
     // Copies of one list share one identity (an empty list has none: null),
     // so a reader may remember what it found in a list by its identity.
-    const void* identity() const { return names_.get(); }
+    const void* identity() const { return block_; }
 
     // Equal texts in equal order, whether shared or not.
     friend bool operator==(const Headings& a, const Headings& b) {
-        return a.names_ == b.names_ || a.list() == b.list();
+        return a.block_ == b.block_ || a.list() == b.list();
     }
 
 private:
-    std::shared_ptr<const std::vector<std::string>> names_;  // null when empty
+    // The list and the number of its owners. Every record of a table holds
+    // its section's list: one pointer keeps a record small.
+    struct Block {
+        explicit Block(std::vector<std::string> n) : names(std::move(n)) {}
+        std::atomic<std::size_t> refs{1};
+        const std::vector<std::string> names;
+    };
+    Block* block_ = nullptr;  // null when empty
 };
 
 // The walk of a key table: visit(key, headings, row) for every data row in

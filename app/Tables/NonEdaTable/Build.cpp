@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "Tables/BlockDetector.h"
@@ -19,6 +20,13 @@ constexpr std::int64_t kBlockMark = 4;
 // How long after its reference a phase-2 row may come to be corrected from
 // it, in the unit of the key tables' onsets (seconds).
 constexpr double kWindow = 45.0;
+
+// How many keys ahead a later pair's join fetches its row's record slot, and
+// the unit of that fetch.
+constexpr std::size_t kSlotsAhead = 4;
+constexpr std::size_t kCacheLine = 64;
+// How many rows ahead a walk over the rows in onset order fetches their records.
+constexpr std::size_t kRowsAhead = 2;
 
 // The index of the current reference row while no row is one.
 constexpr std::size_t kNoReference = static_cast<std::size_t>(-1);
@@ -100,7 +108,11 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config) {
     if (!hasBothFiles(*pairs.base)) return fileNotFound(missingMask(*pairs.base));
 
     RowMap first;
-    const std::size_t pairCount = pairs.later.size() + 1;
+    // Room for the records of the pairs that can be read: an optional pair
+    // without files adds none (and a pair that lacks one file ends the load).
+    const std::size_t pairCount =
+        1 + static_cast<std::size_t>(std::count_if(pairs.later.begin(), pairs.later.end(),
+                                                   [](const TablePair* p) { return hasBothFiles(*p); }));
     auto slot = [&](const Key& k) { return firstRowSlot(first, config.tc_pbd, pairCount, k); };
     loadBaselineInto(pairs.base->tp_name, *pairs.base->tp_file1, *pairs.base->tp_file2, slot);
     Failable<RowMap> loaded = loadLaterPairs(std::move(first), pairs.later);
@@ -123,13 +135,29 @@ Baseline* firstRowSlot(RowMap& rows, const std::string& pbd, std::size_t pairs, 
 
 Baseline* laterRowSlot(RowMap& rows, const Key& k) {
     NonEdaRow* r = rows.at(k);
-    return r == nullptr ? nullptr : &r->f_value.emplace_back();
+    if (r == nullptr) return nullptr;
+    // The rows' records lie far apart in memory, beyond what the processor
+    // guesses from the walk: the slot a few keys on is fetched while this
+    // one is filled.
+    // The row itself a few keys further on, so that its slot can be found
+    // then without a wait.
+    if (const NonEdaRow* further = rows.after(2 * kSlotsAhead)) __builtin_prefetch(&further->f_value);
+    if (const NonEdaRow* next = rows.after(kSlotsAhead); next && next->f_value.size() < next->f_value.capacity()) {
+        const auto slot = reinterpret_cast<std::uintptr_t>(next->f_value.data() + next->f_value.size());
+        for (std::size_t at = 0; at < sizeof(Baseline); at += kCacheLine)
+            __builtin_prefetch(reinterpret_cast<const void*>(slot + at), 1);
+        __builtin_prefetch(reinterpret_cast<const void*>(slot + sizeof(Baseline) - 1), 1);
+    }
+    return &r->f_value.emplace_back();
 }
 
 std::vector<NonEdaRow> rowsByOnset(RowMap rows) {
-    std::vector<NonEdaRow> taken = rows.takeRows();
-    for (NonEdaRow& r : taken) std::reverse(r.f_value.begin(), r.f_value.end());
-    return qSortBy([](const NonEdaRow& r) { return f_time(r); }, std::move(taken));
+    std::vector<NonEdaRow> sorted = rows.takeRowsSortedBy([](const NonEdaRow& r) { return f_time(r); });
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        fetchRecordsAhead(sorted, i, kRowsAhead);
+        std::reverse(sorted[i].f_value.begin(), sorted[i].f_value.end());
+    }
+    return sorted;
 }
 
 std::vector<NonEdaRow> processRows(std::vector<NonEdaRow> rows, const std::vector<std::string>& scripts,

@@ -45,16 +45,17 @@ std::vector<NonEdaRow> RowMap::rows() const {
     return out;
 }
 
-std::vector<NonEdaRow> RowMap::takeRows() {
+std::vector<NonEdaRow> RowMap::takeInOrder(const std::vector<std::size_t>& at) {
     std::vector<std::size_t> uses(entries_.size(), 0);
-    for (std::size_t i : order_) ++uses[i];
+    for (std::size_t e : order_) ++uses[e];
     std::vector<NonEdaRow> out;
-    out.reserve(order_.size());
-    for (std::size_t i : order_) {
-        if (--uses[i] == 0)
-            out.push_back(std::move(entries_[i]));
+    out.reserve(at.size());
+    for (std::size_t j : at) {
+        const std::size_t e = order_[j];
+        if (--uses[e] == 0)
+            out.push_back(std::move(entries_[e]));
         else
-            out.push_back(entries_[i]);
+            out.push_back(entries_[e]);
     }
     *this = RowMap();
     return out;

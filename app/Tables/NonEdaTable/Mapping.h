@@ -8,8 +8,10 @@
 // so each such pair keeps a row of its own that no further table can reach.
 // No pair of the first table is lost this way, whatever its onset.
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
+#include <numeric>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -17,6 +19,7 @@
 
 #include "Tables/Key.h"
 #include "Tables/NonEdaTable/Row.h"
+#include "table/Tools.h"
 
 namespace svx {
 
@@ -32,9 +35,21 @@ public:
     // The rows in the order of the first table's pairs, one per pair: pairs
     // of an equal key give the same row twice.
     std::vector<NonEdaRow> rows() const;
-    // The same, moving each row out of the map at its last use; the map is
-    // left without rows.
-    std::vector<NonEdaRow> takeRows();
+    // The same rows put in ascending order of key(row) as qSortBy puts them
+    // (equal keys in the order above, NaN keys last), each moved out of the
+    // map at its last use, so a row moves once; the map is left without rows.
+    template <class F>
+    std::vector<NonEdaRow> takeRowsSortedBy(F&& key) {
+        using K = std::decay_t<std::invoke_result_t<F&, const NonEdaRow&>>;
+        std::vector<K> keys;
+        keys.reserve(order_.size());
+        for (std::size_t e : order_) keys.push_back(key(std::as_const(entries_[e])));
+        std::vector<std::size_t> at(order_.size());
+        std::iota(at.begin(), at.end(), std::size_t{0});
+        std::stable_sort(at.begin(), at.end(),
+                         [&keys](std::size_t a, std::size_t b) { return detail::sortKeyLess(keys[a], keys[b]); });
+        return takeInOrder(at);
+    }
 
     // A new row for the key, or the row of an equal key replaced; the row
     // as the map holds it (valid until the next put).
@@ -43,6 +58,14 @@ public:
     // The row of a key equal to k, to be changed in place, or null; never
     // found for a NaN onset.
     NonEdaRow* at(const Key& k);
+
+    // The row `ahead` (at least 1) rows after the one `at` found last, in key
+    // order, or null: a caller that walks keys in order may fetch its memory
+    // early.
+    const NonEdaRow* after(std::size_t ahead) const {
+        const std::size_t i = next_ + ahead - 1;
+        return ahead > 0 && i < inOrder_.size() ? &entries_[inOrder_[i].second] : nullptr;
+    }
 
     // The row of a key equal to k changed in place by f(row); nothing when
     // there is no such row.
@@ -57,6 +80,9 @@ private:
 
     // The entry of a key equal to k, or npos.
     std::size_t entryOf(const Key& k) const;
+    // The rows of the pairs at the positions `at` (a permutation of the
+    // pairs), each moved out at its last use; the map is left without rows.
+    std::vector<NonEdaRow> takeInOrder(const std::vector<std::size_t>& at);
 
     std::vector<NonEdaRow> entries_;
     // A table lists its events mostly in key order: keys that arrive in

@@ -13,6 +13,8 @@ namespace svx {
 namespace {
 
 constexpr std::size_t kNone = std::string::npos;
+// How many rows ahead a walk over the rows fetches their records.
+constexpr std::size_t kRowsAhead = 2;
 
 // The first record of each of a list of measures in one row at a time. A
 // table reads many columns of one record: the record is found once per row.
@@ -105,10 +107,12 @@ std::vector<std::size_t> keptColumns(ColumnCells& columns, const std::vector<Non
         else
             pending.push_back(c);
     }
-    for (auto row = rows.begin(); row != rows.end() && !pending.empty(); ++row) {
-        columns.find(*row);
+    for (std::size_t i = 0; i < rows.size() && !pending.empty(); ++i) {
+        const NonEdaRow& row = rows[i];
+        fetchRecordsAhead(rows, i, kRowsAhead);
+        columns.find(row);
         std::erase_if(pending, [&](std::size_t c) {
-            if (!isCellShown(columns.cell(c, *row))) return false;
+            if (!isCellShown(columns.cell(c, row))) return false;
             keep[c] = true;
             return true;
         });
@@ -134,7 +138,9 @@ Table createOutputTable(const NonEdaTable& table) {
     heading.reserve(kept.size());
     for (std::size_t c : kept) heading.push_back(TableValue::TString(columns.specs()[c].heading));
     out.push_back(std::move(heading));
-    for (const NonEdaRow& row : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const NonEdaRow& row = rows[i];
+        fetchRecordsAhead(rows, i, kRowsAhead);
         columns.find(row);
         TableRow line;
         line.reserve(kept.size());

@@ -6,6 +6,7 @@
 // builder owns its rows and sets their fields in place, step by step; the
 // single-row operations below take a row and return the changed row.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,6 +49,22 @@ NonEdaRow addValue(Baseline baseline, NonEdaRow row);
 
 // Whether the row's startle code is present and equal to the code.
 bool isStartle(std::int64_t code, const NonEdaRow& row);
+
+// Asks the processor for the memory of a row's records ahead of their use.
+// A table's rows are walked in onset order, while their records lie in the
+// order the base table listed its events: the next row's records are never
+// where the processor would guess, and every walk over the records would
+// wait for each row's memory in turn.
+inline void fetchRecords(const NonEdaRow& row) {
+    constexpr std::size_t kCacheLine = 64;
+    const auto first = reinterpret_cast<std::uintptr_t>(row.f_value.data());
+    const std::size_t bytes = row.f_value.size() * sizeof(Baseline);
+    for (std::size_t at = 0; at < bytes; at += kCacheLine) __builtin_prefetch(reinterpret_cast<const void*>(first + at));
+}
+// The same for the row `ahead` rows on, when there is one.
+inline void fetchRecordsAhead(const std::vector<NonEdaRow>& rows, std::size_t i, std::size_t ahead) {
+    if (i + ahead < rows.size()) fetchRecords(rows[i + ahead]);
+}
 
 // The onset and the stimulus code of the row's event.
 inline double f_time(const NonEdaRow& row) { return row.f_key.k_time; }

@@ -19,7 +19,7 @@ using namespace svx;
 
 namespace {
 
-TEST(RowMapTakeRows, SameRowsAsACopyRepeatedKeysIncluded) {
+TEST(RowMapTakeRows, SameRowsAsASortedCopyRepeatedKeysIncluded) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     auto rec = [](const std::string& n, double b) { return Baseline{n, b, std::nullopt, {1.0}, {"Mean"}}; };
     const std::vector<std::pair<Key, Baseline>> pairs = {
@@ -27,8 +27,9 @@ TEST(RowMapTakeRows, SameRowsAsACopyRepeatedKeysIncluded) {
         {Key{2, 1.0}, rec("c", 4.0)}, {Key{2, nan}, rec("m", 5.0)},
     };
     RowMap map = makeMapping("VP01", addValue, pairs);
-    const std::vector<NonEdaRow> copied = map.rows();
-    const std::vector<NonEdaRow> taken = map.takeRows();
+    auto onset = [](const NonEdaRow& r) { return f_time(r); };
+    const std::vector<NonEdaRow> copied = qSortBy(onset, map.rows());
+    const std::vector<NonEdaRow> taken = map.takeRowsSortedBy(onset);
     ASSERT_EQ(taken.size(), 5u);
     std::vector<std::string> names;
     for (size_t i = 0; i < taken.size(); ++i) {
@@ -37,7 +38,9 @@ TEST(RowMapTakeRows, SameRowsAsACopyRepeatedKeysIncluded) {
         EXPECT_EQ(taken[i].f_value[0].bl_heading, copied[i].f_value[0].bl_heading);
         names.push_back(taken[i].f_value[0].bl_name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"b", "n", "b", "c", "m"}));
+    // Onsets 2.5, NaN, 2.5, 1.0, NaN: 1.0 first, the two 2.5 in their order
+    // (both the later record of that key), the NaN onsets last in theirs.
+    EXPECT_EQ(names, (std::vector<std::string>{"c", "b", "b", "n", "m"}));
     EXPECT_TRUE(map.empty());
 }
 
