@@ -1,5 +1,6 @@
 #include "xls/Data/XLS/Types/XlsText.h"
 
+#include "table/TextLiteral.h"
 #include "table/Utf8.h"
 #include "xls/Data/XLS/ByteString.h"
 
@@ -16,54 +17,6 @@
 namespace svx {
 
 // ---- diagnostic literals -----------------------------------------------------
-
-namespace {
-
-const char* const kControlNames[32] = {
-    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "a",  "b",  "t",  "n",
-    "v",   "f",   "r",   "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-    "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US",
-};
-
-// Writes the literal of a sequence of character codes.
-class LiteralWriter {
-public:
-    LiteralWriter() { out_ += '"'; }
-
-    void put(uint32_t c) {
-        // An escape that could run on into this character is cut with "\&".
-        if ((afterNumeric_ && c >= '0' && c <= '9') || (afterSO_ && c == 'H')) out_ += "\\&";
-        afterNumeric_ = afterSO_ = false;
-        if (c >= 32 && c <= 126) {
-            if (c == '"' || c == '\\') out_ += '\\';
-            out_ += static_cast<char>(c);
-        } else if (c < 32) {
-            out_ += '\\';
-            out_ += kControlNames[c];
-            afterSO_ = (c == 14);
-        } else if (c == 127) {
-            out_ += "\\DEL";
-        } else {
-            char buf[16];
-            auto r = std::to_chars(buf, buf + sizeof buf, c);
-            out_ += '\\';
-            out_.append(buf, r.ptr);
-            afterNumeric_ = true;
-        }
-    }
-
-    std::string finish() {
-        out_ += '"';
-        return std::move(out_);
-    }
-
-private:
-    std::string out_;
-    bool afterNumeric_ = false;
-    bool afterSO_ = false;
-};
-
-}  // namespace
 
 std::string showByteLiteral(std::string_view bytes) {
     LiteralWriter w;

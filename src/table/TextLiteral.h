@@ -1,0 +1,28 @@
+#pragma once
+// The quoted literal of a sequence of character codes, the one escaping rule
+// of the program's diagnostic and list texts: printable ASCII as itself, '"'
+// and '\' escaped, 7..13 as \a \b \t \n \v \f \r, the other control
+// characters by their names (\NUL ... \US, \SO, \DEL), and codes from 128 on
+// as a backslash and the decimal code. "\&" separates a decimal escape from a
+// following digit and "\SO" from a following 'H'. The caller decides what a
+// code is (a byte, a code point, a stand-in for a byte of no character).
+
+#include <cstdint>
+#include <string>
+
+namespace svx {
+
+class LiteralWriter {
+public:
+    LiteralWriter() { out_ += '"'; }
+    void put(std::uint32_t c);
+    // The literal with its closing quote; the writer is used up.
+    std::string finish();
+
+private:
+    std::string out_;
+    bool afterNumeric_ = false;
+    bool afterSO_ = false;
+};
+
+}  // namespace svx
