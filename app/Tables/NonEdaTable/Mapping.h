@@ -104,6 +104,11 @@ void combineInto(F& combine, Item&& item, NonEdaRow& row) {
         row = combine(std::forward<Item>(item), std::move(row));
 }
 
+// makeMapping and updateMapping build the rows from whole lists of pairs. The
+// build gives the same rows without the lists: the join puts each record
+// straight into its row (firstRowSlot, laterRowSlot in Build.h), so the
+// records are never moved twice.
+
 // The row map of the first measure table: for each pair (k, v), in order,
 // v combined into newRowFromKey(pbd, k); a later pair of an equal key
 // replaces the earlier one. The items are moved into combine.
