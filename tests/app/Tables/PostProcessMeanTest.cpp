@@ -320,9 +320,11 @@ TEST(PostProcessMeanTest, KeysAndColumnsOfTheEkgExample) {
     for (const auto& c : cols) EXPECT_EQ(c.second.at(key(9, 1, "", 2)), (Mean{0, 1, 0}));
 }
 
-// The means taken step by step, one catalogue entry at a time: the selected
-// rows of the array table given to the row functions, their values folded
-// by collectMeans; the keys those of rowToMeanKey, each once, sorted.
+// The means taken step by step, one catalogue entry at a time: the key
+// columns of the array table read row by row (atGetCols), its measurement
+// columns one at a time (atGetCol), each row given to the row functions and
+// the values folded by collectMeans; the keys those of rowToMeanKey, each
+// once, sorted.
 MeansResult meansStepByStep(const Table& table) {
     const ArrayTable at = *atFromTable(table);
     MeansResult r;
@@ -338,10 +340,16 @@ MeansResult meansStepByStep(const Table& table) {
         names.insert(names.end(), mc.mc_inputs.begin(), mc.mc_inputs.end());
         const auto cols = atColIndices(at, names);
         if (!cols) continue;
+        // The key cells of each row, then its measurement cells read column
+        // by column.
+        std::vector<std::vector<TableValue>> inputCols;
+        for (size_t i = meanKeyColumns.size(); i < cols->size(); ++i) inputCols.push_back(*atGetCol(at, (*cols)[i]));
         std::vector<TA> values;
-        const auto rows = atGetCols(at, *cols);
-        for (const TableRow& row : *rows)
+        for (size_t k = 0; k < keyRows->size(); ++k) {
+            TableRow row = (*keyRows)[k];
+            for (const auto& col : inputCols) row.push_back(col.at(k));
             if (auto ta = mc.mc_value(row)) values.push_back(*ta);
+        }
         r.columns.emplace_back(mc.mc_name, collectMeans({}, values));
     }
     return r;
