@@ -16,14 +16,14 @@ const std::string kCorr = "Corr";
 const std::string kSta = "Sta";
 const std::string kOnset = "Onset";
 
-ColumnSpec spec(std::string heading, const std::string& kind, ItemPath item) {
+ColumnSpec columnSpec(std::string heading, const std::string& kind, ItemPath item) {
     return ColumnSpec{std::move(heading), {ItemPath::IP_Name(kind), std::move(item)}};
 }
 
 // The base and corrected-base columns of a kind.
 void appendBases(std::vector<ColumnSpec>& out, const std::string& kind) {
-    out.push_back(spec(kind + kBase, kind, ItemPath::IP_Name(kBase)));
-    out.push_back(spec(kind + kBaseNeu, kind, ItemPath::IP_Name(kBaseNeu)));
+    out.push_back(columnSpec(kind + kBase, kind, ItemPath::IP_Name(kBase)));
+    out.push_back(columnSpec(kind + kBaseNeu, kind, ItemPath::IP_Name(kBaseNeu)));
 }
 
 // The base and corrected-base columns, then one column per value.
@@ -65,11 +65,11 @@ std::vector<NumberedValue> numberValues(const RecordValues& values,
 
 ColumnSpec valueColumn(const std::string& kind, std::int64_t number, const std::string& heading) {
     if ((kind == kBlinkActivity || kind == kBlinkFrequency) && heading == kMean)
-        return spec(kind + kResponse, kind, ItemPath::IP_Name(kMean));
+        return columnSpec(kind + kResponse, kind, ItemPath::IP_Name(kMean));
     if (kind == kBlinkFrequency && number == 1 && heading.empty())
-        return spec(kind + kResponse, kind, ItemPath::IP_Num(1));
-    if (!heading.empty()) return spec(kind + heading, kind, ItemPath::IP_Name(heading));
-    return spec(kind + "_" + integerText(number), kind, ItemPath::IP_Num(number));
+        return columnSpec(kind + kResponse, kind, ItemPath::IP_Num(1));
+    if (!heading.empty()) return columnSpec(kind + heading, kind, ItemPath::IP_Name(heading));
+    return columnSpec(kind + "_" + integerText(number), kind, ItemPath::IP_Num(number));
 }
 
 ColumnSpec valueColumn(const std::string& kind, const NumberedValue& value) {

@@ -162,20 +162,20 @@ TEST(NonEdaBlocks, SameNumbersAsALookAheadFromEveryRow) {
 
 // ---- the windowed correction -------------------------------------------------------
 
-struct Spec {
+struct EventFields {
     double onset;
     OptInt phase, startle;
     OptText script;
 };
 
 // Rows with one "Sta" record each; row i's baseline is 100 + i.
-std::vector<NonEdaRow> rowsOf(const std::vector<Spec>& specs) {
+std::vector<NonEdaRow> rowsOf(const std::vector<EventFields>& events) {
     std::vector<NonEdaRow> rows;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        NonEdaRow r = addValue(record("Sta", 100.0 + static_cast<double>(i)), row(0, specs[i].onset));
-        r.f_phase = specs[i].phase;
-        r.f_startle = specs[i].startle;
-        r.f_script = specs[i].script;
+    for (size_t i = 0; i < events.size(); ++i) {
+        NonEdaRow r = addValue(record("Sta", 100.0 + static_cast<double>(i)), row(0, events[i].onset));
+        r.f_phase = events[i].phase;
+        r.f_startle = events[i].startle;
+        r.f_script = events[i].script;
         rows.push_back(r);
     }
     return rows;
@@ -192,7 +192,7 @@ std::optional<double> from(int i) { return 100.0 + i; }
 // Rows made by rowsOf and the corrected baseline each must end with.
 struct CorrectionCase {
     const char* what;
-    std::vector<Spec> rows;
+    std::vector<EventFields> rows;
     std::vector<std::optional<double>> expected;
 };
 
