@@ -3,6 +3,7 @@
 #include "Actions/FileActions.h"
 #include "Actions/StartChecks.h"
 #include "Tables/EDA.h"
+#include "Tables/LoadByExt.h"
 #include "Tables/NonEdaTable/Build.h"
 #include "Tables/NonEdaTable/Output.h"
 #include "Tables/SplitTable.h"
@@ -23,10 +24,19 @@ std::optional<LangSet> convertWithTableConfig(const OverwriteGuard& guard, const
     if (!subjectIdIsSafe(config.tc_pbd)) return LangSet::TError(kInvalidPbdText);
     const FinalTableNames names = finalTableNames(config.tc_pbd, *config.tc_out);
     const std::string edaFile = *config.tc_eda;
-    // A name that cannot exist there is refused before the first table is written.
-    refuseTooLongName(names.nonEda);
-    refuseTooLongName(names.eda);
-    for (const std::string& name : splittedTableNames(names.nonEda)) refuseTooLongName(name);
+    // The split at the end takes the NonEDA table back by its name: a name it
+    // would not take (a folder given relative to the working folder, a "*"
+    // or "?" in it) stops the conversion with the split's own failure before
+    // the first table is written.
+    if (tableFileKind(names.nonEda) != TableFileKind::Csv) return LangSet::TError(loadByExt(names.nonEda).error().message());
+    // So does an output that cannot be written: a name too long for the
+    // folder, or a pipe, device or socket in the way.
+    std::vector<std::string> outputs = splittedTableNames(names.nonEda);
+    outputs.insert(outputs.begin(), {names.nonEda, names.eda});
+    for (const std::string& name : outputs) {
+        refuseTooLongName(name);
+        refuseSpecialFile(name);
+    }
 
     return guard({names.nonEda, names.eda}, [&]() -> std::optional<LangSet> {
         // Of the NonEDA rows only the written table and the script

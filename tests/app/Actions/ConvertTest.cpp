@@ -244,15 +244,21 @@ TEST(ConvertTest, FailuresLeaveExactlyTheTablesWrittenBeforeThem) {
         EXPECT_EQ(filesBelow(tmp.dir()), std::vector<std::string>{"VP07_NonEDA_FINAL.csv"});
     }
     {
-        // A folder given relative to the working folder: the split does not
-        // take the written table's path as a table file.
+        // Output folders whose table paths the split would not take as table
+        // files (given relative to the working folder, holding "*" or "?"):
+        // the split's failure comes before any question or file.
         test::TempDir tmp;
         const std::string relative = std::filesystem::relative(tmp.dir()).string();
         ASSERT_NE(relative.front(), '/');
-        Questions q;
-        EXPECT_EQ(say(*convertWithTableConfig(q.guard(), vp07(relative))),
-                  "Fehler: Invalid data: Dateityp nicht erkannt.");
-        EXPECT_EQ(filesBelow(tmp.dir()), (std::vector<std::string>{"VP07_EDA_FINAL.csv", "VP07_NonEDA_FINAL.csv"}));
+        for (const std::string& folder : {relative, tmp.path("a*b"), tmp.path("a?b")}) {
+            std::filesystem::create_directories(folder);
+            Questions q;
+            EXPECT_EQ(say(*convertWithTableConfig(q.guard(), vp07(folder))),
+                      "Fehler: Invalid data: Dateityp nicht erkannt.")
+                << folder;
+            EXPECT_TRUE(q.asked.empty()) << folder;
+        }
+        EXPECT_EQ(filesBelow(tmp.dir()), std::vector<std::string>{});
     }
     {
         // A baseline workbook the reader refuses raises before anything is written.
@@ -288,12 +294,9 @@ TEST(ConvertTest, AnOutputThatIsNoRegularFileIsRefusedAndNeverWaitedOn) {
             EXPECT_EQ(std::string(e.what()), tmp.path(taken) + ": not a regular file");
         }
         EXPECT_TRUE(q.asked.empty()) << taken;
-        // A final table in the way stops the conversion before it writes
-        // anything; a split table stops the split before it writes anything.
-        const std::vector<std::string> written =
-            taken == splitFile("NonStartle") ? std::vector<std::string>{"VP07_EDA_FINAL.csv", "VP07_NonEDA_FINAL.csv"}
-                                             : std::vector<std::string>{};
-        EXPECT_EQ(filesBelow(tmp.dir()), written) << taken;
+        // Whichever output is in the way, the conversion stops before it
+        // writes anything.
+        EXPECT_EQ(filesBelow(tmp.dir()), std::vector<std::string>{}) << taken;
         EXPECT_TRUE(std::filesystem::is_fifo(tmp.path(taken)));
     }
     ::alarm(0);
