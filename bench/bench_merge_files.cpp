@@ -9,8 +9,9 @@
 //                                   batch screen's merge button does)
 //   bench_merge_files merge DIR N   the same merge laid out as one table in
 //                                   memory instead of written
-// e.g. /usr/bin/time -v build-bench/bench/bench_merge_files save /tmp/m 1000
-//      /usr/bin/time -v build-bench/bench/bench_merge_files read /tmp/m 1000
+// e.g. farm-bench --vs 'build-bench/bench/bench_merge_files read /tmp/m 1000'
+//        -- build-bench/bench/bench_merge_files save /tmp/m 1000
+// (times and peak memory side by side), or /usr/bin/time -v for one run.
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,8 +2,6 @@
 
 #include "table/FileSystem.h"
 
-#include "table/FileSystem.h"
-
 namespace svx {
 
 std::optional<LangSet> guardExistingFilesWith(const AskOverwrite& ask, const std::vector<std::string>& paths,

@@ -68,8 +68,9 @@ auto withTableConfig(const UiConfig& ui, F&& f) {
 // is a pure function of the configuration.
 void uicUpdateTableConfig(const UiConfig& ui, const std::function<TableConfig(const TableConfig&)>& update);
 
-// The configuration with one field replaced by the value; every edit of the
-// per-subject screen's fields is such a replacement.
+// The configuration with one field replaced by the value; every edit of one
+// of the per-subject screen's own fields (not a pair's file) is such a
+// replacement.
 template <class T>
 TableConfig withFieldReplaced(TableConfig config, T TableConfig::*field, std::type_identity_t<T> value) {
     config.*field = std::move(value);

@@ -1,9 +1,9 @@
 #pragma once
 // The widget builders the screens assemble their pages from: push buttons,
 // the file and folder chooser, check lines, foldable sections and the
-// destination-folder row, with the display rule of file and folder rows. Builders hand back managed
-// widgets, neither packed nor shown: the container the caller packs them into
-// owns them, and they appear when the screen is shown with all its children.
+// destination-folder row. Builders hand back managed widgets, neither packed
+// nor shown: the container the caller packs them into owns them, and they
+// appear when the screen is shown with all its children.
 //
 // Every handler connected here runs its work inside guardHandler (Boundary.h),
 // titled with the widget's caption, so a failure never crosses the toolkit.

@@ -76,7 +76,6 @@ public:
     RecordValues(const std::vector<value_type>& values)  // NOLINT: a list of values is a value list
         : RecordValues(values.data(), values.data() + values.size()) {}
     RecordValues(const value_type* first, const value_type* last) {
-        reserve(static_cast<std::size_t>(last - first));
         for (; first != last; ++first) push_back(*first);
     }
 
@@ -100,16 +99,7 @@ public:
         return *this;
     }
     ~RecordValues() { release(); }
-    friend void swap(RecordValues& a, RecordValues& b) noexcept {
-        RecordValues was(std::move(a));
-        a = std::move(b);
-        b = std::move(was);
-    }
 
-    // Room for n values; the values kept stay.
-    void reserve(std::size_t n) {
-        if (spilled()) more_->reserve(n);
-    }
     void push_back(const value_type& v) {
         if (v)
             push_back(*v);

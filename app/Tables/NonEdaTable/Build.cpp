@@ -21,12 +21,8 @@ constexpr std::int64_t kBlockMark = 4;
 // it, in the unit of the key tables' onsets (seconds).
 constexpr double kWindow = 45.0;
 
-// How many keys ahead a later pair's join fetches its row's record slot, and
-// the unit of that fetch.
+// How many keys ahead a later pair's join fetches its row's record slot.
 constexpr std::size_t kSlotsAhead = 4;
-constexpr std::size_t kCacheLine = 64;
-// How many rows ahead a walk over the rows in onset order fetches their records.
-constexpr std::size_t kRowsAhead = 2;
 
 // The index of the current reference row while no row is one.
 constexpr std::size_t kNoReference = static_cast<std::size_t>(-1);
@@ -137,24 +133,19 @@ Baseline* laterRowSlot(RowMap& rows, const Key& k) {
     NonEdaRow* r = rows.at(k);
     if (r == nullptr) return nullptr;
     // The rows' records lie far apart in memory, beyond what the processor
-    // guesses from the walk: the slot a few keys on is fetched while this
-    // one is filled.
-    // The row itself a few keys further on, so that its slot can be found
-    // then without a wait.
-    if (const NonEdaRow* further = rows.after(2 * kSlotsAhead)) __builtin_prefetch(&further->f_value);
-    if (const NonEdaRow* next = rows.after(kSlotsAhead); next && next->f_value.size() < next->f_value.capacity()) {
-        const auto slot = reinterpret_cast<std::uintptr_t>(next->f_value.data() + next->f_value.size());
-        for (std::size_t at = 0; at < sizeof(Baseline); at += kCacheLine)
-            __builtin_prefetch(reinterpret_cast<const void*>(slot + at), 1);
-        __builtin_prefetch(reinterpret_cast<const void*>(slot + sizeof(Baseline) - 1), 1);
-    }
+    // guesses from the walk. The row a few keys further on is fetched, so
+    // that its slot can be found then without a wait;
+    if (const NonEdaRow* further = rows.after(2 * kSlotsAhead)) fetchBytes(&further->f_value, sizeof further->f_value);
+    // and the slot of the row a few keys on, while this one is filled.
+    if (const NonEdaRow* next = rows.after(kSlotsAhead); next && next->f_value.size() < next->f_value.capacity())
+        fetchBytes(next->f_value.data() + next->f_value.size(), sizeof(Baseline), true);
     return &r->f_value.emplace_back();
 }
 
 std::vector<NonEdaRow> rowsByOnset(RowMap rows) {
     std::vector<NonEdaRow> sorted = rows.takeRowsSortedBy([](const NonEdaRow& r) { return f_time(r); });
     for (std::size_t i = 0; i < sorted.size(); ++i) {
-        fetchRecordsAhead(sorted, i, kRowsAhead);
+        fetchRecordsAhead(sorted, i);
         std::reverse(sorted[i].f_value.begin(), sorted[i].f_value.end());
     }
     return sorted;

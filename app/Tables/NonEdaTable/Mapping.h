@@ -13,7 +13,6 @@
 #include <map>
 #include <numeric>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -40,14 +39,9 @@ public:
     // map at its last use, so a row moves once; the map is left without rows.
     template <class F>
     std::vector<NonEdaRow> takeRowsSortedBy(F&& key) {
-        using K = std::decay_t<std::invoke_result_t<F&, const NonEdaRow&>>;
-        std::vector<K> keys;
-        keys.reserve(order_.size());
-        for (std::size_t e : order_) keys.push_back(key(std::as_const(entries_[e])));
         std::vector<std::size_t> at(order_.size());
         std::iota(at.begin(), at.end(), std::size_t{0});
-        std::stable_sort(at.begin(), at.end(),
-                         [&keys](std::size_t a, std::size_t b) { return detail::sortKeyLess(keys[a], keys[b]); });
+        at = qSortBy([&](std::size_t j) { return key(std::as_const(entries_[order_[j]])); }, std::move(at));
         return takeInOrder(at);
     }
 
@@ -93,17 +87,6 @@ private:
     std::size_t next_ = 0;            // the slot after the one `at` found last
 };
 
-// Combines an item into a row: combine(item, row) either changes the row in
-// place (and returns nothing) or returns the changed row. Changing in place
-// spares moving the whole row out and back for every item.
-template <class F, class Item>
-void combineInto(F& combine, Item&& item, NonEdaRow& row) {
-    if constexpr (std::is_void_v<std::invoke_result_t<F&, Item&&, NonEdaRow&>>)
-        combine(std::forward<Item>(item), row);
-    else
-        row = combine(std::forward<Item>(item), std::move(row));
-}
-
 // makeMapping and updateMapping build the rows from whole lists of pairs. The
 // build gives the same rows without the lists: the join puts each record
 // straight into its row (firstRowSlot, laterRowSlot in Build.h), so the
@@ -115,11 +98,7 @@ void combineInto(F& combine, Item&& item, NonEdaRow& row) {
 template <class Item, class F>
 RowMap makeMapping(const std::string& pbd, F&& combine, std::vector<std::pair<Key, Item>> pairs) {
     RowMap map;
-    for (auto& [k, v] : pairs) {
-        NonEdaRow row = newRowFromKey(pbd, k);
-        combineInto(combine, std::move(v), row);
-        map.put(k, std::move(row));
-    }
+    for (auto& [k, v] : pairs) map.put(k, combine(std::move(v), newRowFromKey(pbd, k)));
     return map;
 }
 
@@ -128,7 +107,7 @@ RowMap makeMapping(const std::string& pbd, F&& combine, std::vector<std::pair<Ke
 // The items are moved into combine.
 template <class Item, class F>
 RowMap updateMapping(F&& combine, RowMap map, std::vector<std::pair<Key, Item>> pairs) {
-    for (auto& [k, v] : pairs) map.modify(k, [&](NonEdaRow& row) { combineInto(combine, std::move(v), row); });
+    for (auto& [k, v] : pairs) map.modify(k, [&](NonEdaRow& row) { row = combine(std::move(v), std::move(row)); });
     return map;
 }
 

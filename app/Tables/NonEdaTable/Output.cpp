@@ -13,8 +13,6 @@ namespace svx {
 namespace {
 
 constexpr std::size_t kNone = std::string::npos;
-// How many rows ahead a walk over the rows fetches their records.
-constexpr std::size_t kRowsAhead = 2;
 
 // The first record of each of a list of measures in one row at a time. A
 // table reads many columns of one record: the record is found once per row.
@@ -64,20 +62,8 @@ private:
 // record it reads; the cells of a row are read after `find`.
 class ColumnCells {
 public:
-    explicit ColumnCells(const NonEdaRow& first) : specs_(headerAndSelectorByRow(first)), records_(std::vector<std::string>()) {
-        std::vector<std::string> measures;
-        readers_.reserve(specs_.size());
-        for (const ColumnSpec& c : specs_) {
-            readers_.push_back(cellValue(c.path));
-            std::size_t m = kNone;
-            if (const std::string* name = readers_.back().measure()) {
-                m = static_cast<std::size_t>(std::find(measures.begin(), measures.end(), *name) - measures.begin());
-                if (m == measures.size()) measures.push_back(*name);
-            }
-            measureOf_.push_back(m);
-        }
-        records_ = RowRecords(std::move(measures));
-    }
+    explicit ColumnCells(const NonEdaRow& first)
+        : specs_(headerAndSelectorByRow(first)), readers_(readersOf(specs_)), records_(measuresRead()) {}
 
     const std::vector<ColumnSpec>& specs() const { return specs_; }
 
@@ -89,9 +75,30 @@ public:
     }
 
 private:
+    static std::vector<CellReader> readersOf(const std::vector<ColumnSpec>& specs) {
+        std::vector<CellReader> readers;
+        readers.reserve(specs.size());
+        for (const ColumnSpec& c : specs) readers.push_back(cellValue(c.path));
+        return readers;
+    }
+    // The measures the readers read, each once, in the order of their first
+    // column; each column's measure noted in measureOf_.
+    std::vector<std::string> measuresRead() {
+        std::vector<std::string> measures;
+        for (const CellReader& reader : readers_) {
+            std::size_t m = kNone;
+            if (const std::string* name = reader.measure()) {
+                m = static_cast<std::size_t>(std::find(measures.begin(), measures.end(), *name) - measures.begin());
+                if (m == measures.size()) measures.push_back(*name);
+            }
+            measureOf_.push_back(m);
+        }
+        return measures;
+    }
+
     std::vector<ColumnSpec> specs_;
     std::vector<CellReader> readers_;
-    std::vector<std::size_t> measureOf_;  // kNone for the row's own fields
+    std::vector<std::size_t> measureOf_;  // kNone for the row's own fields; before records_
     RowRecords records_;
 };
 
@@ -109,7 +116,7 @@ std::vector<std::size_t> keptColumns(ColumnCells& columns, const std::vector<Non
     }
     for (std::size_t i = 0; i < rows.size() && !pending.empty(); ++i) {
         const NonEdaRow& row = rows[i];
-        fetchRecordsAhead(rows, i, kRowsAhead);
+        fetchRecordsAhead(rows, i);
         columns.find(row);
         std::erase_if(pending, [&](std::size_t c) {
             if (!isCellShown(columns.cell(c, row))) return false;
@@ -140,7 +147,7 @@ Table createOutputTable(const NonEdaTable& table) {
     out.push_back(std::move(heading));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const NonEdaRow& row = rows[i];
-        fetchRecordsAhead(rows, i, kRowsAhead);
+        fetchRecordsAhead(rows, i);
         columns.find(row);
         TableRow line;
         line.reserve(kept.size());

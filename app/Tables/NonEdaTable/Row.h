@@ -50,20 +50,30 @@ NonEdaRow addValue(Baseline baseline, NonEdaRow row);
 // Whether the row's startle code is present and equal to the code.
 bool isStartle(std::int64_t code, const NonEdaRow& row);
 
-// Asks the processor for the memory of a row's records ahead of their use.
+// Asks the processor for the bytes [p, p + n), every cache line they touch,
+// ahead of their use; `forWriting` when they are about to be written.
+inline void fetchBytes(const void* p, std::size_t n, bool forWriting = false) {
+    constexpr std::uintptr_t kCacheLine = 64;
+    const auto first = reinterpret_cast<std::uintptr_t>(p);
+    for (std::uintptr_t at = first & ~(kCacheLine - 1); at < first + n; at += kCacheLine) {
+        if (forWriting)
+            __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+        else
+            __builtin_prefetch(reinterpret_cast<const void*>(at));
+    }
+}
+
 // A table's rows are walked in onset order, while their records lie in the
 // order the base table listed its events: the next row's records are never
 // where the processor would guess, and every walk over the records would
-// wait for each row's memory in turn.
-inline void fetchRecords(const NonEdaRow& row) {
-    constexpr std::size_t kCacheLine = 64;
-    const auto first = reinterpret_cast<std::uintptr_t>(row.f_value.data());
-    const std::size_t bytes = row.f_value.size() * sizeof(Baseline);
-    for (std::size_t at = 0; at < bytes; at += kCacheLine) __builtin_prefetch(reinterpret_cast<const void*>(first + at));
-}
-// The same for the row `ahead` rows on, when there is one.
-inline void fetchRecordsAhead(const std::vector<NonEdaRow>& rows, std::size_t i, std::size_t ahead) {
-    if (i + ahead < rows.size()) fetchRecords(rows[i + ahead]);
+// wait for each row's memory in turn. So a walk asks for the records of the
+// row kRowsAhead rows on while it works on row i.
+constexpr std::size_t kRowsAhead = 2;
+inline void fetchRecordsAhead(const std::vector<NonEdaRow>& rows, std::size_t i) {
+    if (i + kRowsAhead < rows.size()) {
+        const NonEdaRow& row = rows[i + kRowsAhead];
+        fetchBytes(row.f_value.data(), row.f_value.size() * sizeof(Baseline));
+    }
 }
 
 // The onset and the stimulus code of the row's event.

@@ -226,11 +226,7 @@ TEST(BaselineTest, RecordValuesOfEveryLength) {
         for (std::size_t i = 0; i < n; ++i) want.push_back(i % 3 == 1 ? kAbsent : Opt(0.5 + double(i)));
         RecordValues oneByOne;
         for (const Opt& v : want) oneByOne.push_back(v);
-        RecordValues reservedLate;
-        if (n > 0) reservedLate.push_back(want[0]);
-        reservedLate.reserve(n + 2);
-        for (std::size_t i = 1; i < n; ++i) reservedLate.push_back(want[i]);
-        for (const RecordValues& got : {RecordValues(want), oneByOne, reservedLate}) {
+        for (const RecordValues& got : {RecordValues(want), oneByOne}) {
             EXPECT_EQ(got, want) << n;
             ASSERT_EQ(got.size(), n);
             EXPECT_EQ(std::vector<Opt>(got.begin(), got.end()), want) << n;

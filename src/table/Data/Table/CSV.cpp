@@ -427,14 +427,7 @@ std::string csvLine(const TableRow& row) {
     return out;
 }
 
-std::string showTable(CSV, const Table& table) {
-    std::string out;
-    for (const auto& row : table) {
-        appendCsvLine(out, row);
-        out += '\n';
-    }
-    return out;
-}
+std::string showTable(CSV, const Table& table) { return showTableLines(CSV{}, table).text; }
 
 std::string_view CsvText::line(std::size_t k) const {
     const std::size_t begin = k == 0 ? 0 : lineEnds[k - 1] + 1;
@@ -471,10 +464,6 @@ void writeCsvLines(const std::string& path, std::size_t count,
 
 void writeTable(CSV, const std::string& path, const Table& table) {
     writeCsvLines(path, table.size(), [&table](std::string& out, std::size_t k) { appendCsvLine(out, table[k]); });
-}
-
-void writeTableRows(CSV, const std::string& path, const std::vector<std::span<const TableValue>>& rows) {
-    writeCsvLines(path, rows.size(), [&rows](std::string& out, std::size_t k) { appendCsvLine(out, rows[k]); });
 }
 
 // ---- reading back -----------------------------------------------------------------------

@@ -105,8 +105,6 @@ std::string showTable(CSV, const Table& table);
 // Writes showTable's text as a text file (CR LF line ends), produced while it
 // is written. FileSystemError when the file cannot be written.
 void writeTable(CSV, const std::string& path, const Table& table);
-// The same for a table given as its rows, in order.
-void writeTableRows(CSV, const std::string& path, const std::vector<std::span<const TableValue>>& rows);
 
 // showTable's text, with the end of every row's line in it.
 struct CsvText {

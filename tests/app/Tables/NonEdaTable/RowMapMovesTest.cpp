@@ -110,10 +110,10 @@ TEST(NonEdaLoadingSteps, GiveTheRowsOfAddValueInOnsetOrderOnRandomPairs) {
 
         // The rule: the pairs' records, addValue in front, the rows read back
         // by the key list and put in onset order.
-        RowMap spec = makeMapping("VP01", addValue, joinBaseline("Sta", base.base, base.values));
+        RowMap byLists = makeMapping("VP01", addValue, joinBaseline("Sta", base.base, base.values));
         for (const auto& [name, l] : later)
-            spec = updateMapping(addValue, std::move(spec), joinBaseline(name, l.base, l.values));
-        const std::vector<NonEdaRow> want = qSortBy([](const NonEdaRow& r) { return f_time(r); }, spec.rows());
+            byLists = updateMapping(addValue, std::move(byLists), joinBaseline(name, l.base, l.values));
+        const std::vector<NonEdaRow> want = qSortBy([](const NonEdaRow& r) { return f_time(r); }, byLists.rows());
 
         RowMap loaded;
         auto first = [&](const Key& k) { return firstRowSlot(loaded, "VP01", later.size() + 1, k); };
