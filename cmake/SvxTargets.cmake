@@ -31,8 +31,7 @@ function(svx_tests name dir)
   # Test helpers have an include root of their own: "testsupport/...".
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
-    SVX_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data"
-    SVX_SHARED_DIR="${SVX_SHARED_DIR}")
+    SVX_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   if(arg_ENVIRONMENT)
     gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} DISCOVERY_TIMEOUT 60
       PROPERTIES ENVIRONMENT "${arg_ENVIRONMENT}")

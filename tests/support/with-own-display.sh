@@ -8,7 +8,9 @@
 set -uo pipefail
 fifo=$(mktemp -u "${TMPDIR:-/tmp}/svx-display.XXXXXX")
 mkfifo "$fifo"
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$fifo" >/dev/null 2>&1 &
+# -noreset: no reset when the last client leaves, so no client is refused
+# while one is under way.
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$fifo" >/dev/null 2>&1 &
 xpid=$!
 trap 'kill "$xpid" 2>/dev/null; wait "$xpid" 2>/dev/null; rm -f "$fifo"' EXIT
 number=""

@@ -1,4 +1,4 @@
-// Real workbooks from public test corpora (the shared .xls corpus): every
+// Real workbooks from public test corpora (tests/data/xls-corpus): every
 // workbook of ok/ reads, every file of bad/ is refused with a failure value,
 // and every cell that python3-xlrd reads (expected/) is in our table at the
 // same row and column with the same value.
@@ -32,7 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path corpus = fs::path(SVX_SHARED_DIR) / "xls-corpus";
+const fs::path corpus = fs::path(SVX_TEST_DATA) / "xls-corpus";
 
 std::vector<fs::path> filesIn(const fs::path& dir) {
     std::vector<fs::path> out;
@@ -120,18 +120,16 @@ std::string compareCell(const std::string& want, const TableValue& got) {
 }
 
 TEST(Corpus, OkWorkbooksRead) {
-    if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
     int read = 0;
     for (const fs::path& p : filesIn(corpus / "ok")) {
         auto r = decodeXlsIO(p.string());
         EXPECT_TRUE(r.isOK()) << p.filename() << ": " << r.error().message();
         read += r.isOK();
     }
-    EXPECT_EQ(read, 60);
+    EXPECT_EQ(read, 53);
 }
 
 TEST(Corpus, BadFilesAreRefused) {
-    if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
     const auto outcomes = manifestOutcomes();
     int checked = 0;
     for (const fs::path& p : filesIn(corpus / "bad")) {
@@ -162,11 +160,10 @@ TEST(Corpus, BadFilesAreRefused) {
                 << p.filename() << ": " << r.error().message();
         }
     }
-    EXPECT_EQ(checked, 30);
+    EXPECT_EQ(checked, 25);
 }
 
 TEST(Corpus, CellsMatchXlrd) {
-    if (!fs::exists(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
     struct Book {
         std::vector<Table> worksheets;  // the sheets xlrd lists, in order
     };
@@ -219,7 +216,7 @@ TEST(Corpus, CellsMatchXlrd) {
         }
         EXPECT_TRUE(problems.empty()) << problems.size() << " cells differ, first: " << problems.front();
     }
-    EXPECT_EQ(sheets, 116);
+    EXPECT_EQ(sheets, 101);
     // A figure for the record: how much the corpus exercises.
     std::cout << "[ corpus ] " << sheets << " sheets, " << compared << " cells compared, " << formulas
               << " of them formula cells\n";

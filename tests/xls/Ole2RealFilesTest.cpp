@@ -47,19 +47,18 @@ TEST(Ole2RealFiles, FixturesOfIndependentWritersOpen) {
     auto files = filesIn(fs::path(SVX_TEST_DATA) / "xls");
     auto own = filesIn(fs::path(SVX_TEST_DATA) / "ole2");
     files.insert(files.end(), own.begin(), own.end());
-    if (files.empty()) GTEST_SKIP() << "no fixtures";
     for (const auto& f : files) expectWorkbook(f);
 }
 
 TEST(Ole2RealFiles, CorpusOkFilesOpen) {
-    auto files = filesIn(fs::path(SVX_SHARED_DIR) / "xls-corpus" / "ok");
-    if (files.empty()) GTEST_SKIP() << "corpus not present";
+    auto files = filesIn(fs::path(SVX_TEST_DATA) / "xls-corpus" / "ok");
+    ASSERT_EQ(files.size(), 53u);
     for (const auto& f : files) expectWorkbook(f);
 }
 
 TEST(Ole2RealFiles, CorpusBadFilesOpenOrFailCleanly) {
-    auto files = filesIn(fs::path(SVX_SHARED_DIR) / "xls-corpus" / "bad");
-    if (files.empty()) GTEST_SKIP() << "corpus not present";
+    auto files = filesIn(fs::path(SVX_TEST_DATA) / "xls-corpus" / "bad");
+    ASSERT_EQ(files.size(), 25u);
     int refused = 0;
     for (const auto& f : files) {
         SCOPED_TRACE(f.string());

@@ -53,9 +53,8 @@ std::vector<fs::path> workbooks() {
     std::vector<fs::path> out;
     for (const auto& e : fs::directory_iterator(std::string(SVX_TEST_DATA) + "/xls"))
         if (e.path().extension() == ".xls") out.push_back(e.path());
-    const fs::path ok = fs::path(SVX_SHARED_DIR) / "xls-corpus" / "ok";
-    if (fs::exists(ok))
-        for (const auto& e : fs::directory_iterator(ok)) out.push_back(e.path());
+    for (const auto& e : fs::directory_iterator(fs::path(SVX_TEST_DATA) / "xls-corpus" / "ok"))
+        out.push_back(e.path());
     std::sort(out.begin(), out.end());
     return out;
 }

@@ -256,7 +256,7 @@ TEST(DecimalText, Examples) {
 }
 
 TEST(DecimalText, GoldenTable) {
-    std::ifstream in(std::string(SVX_SHARED_DIR) + "/golden/decimal-text.tsv");
+    std::ifstream in(std::string(SVX_TEST_DATA) + "/golden/decimal-text.tsv");
     ASSERT_TRUE(in) << "golden table missing";
     std::string line;
     int lines = 0;

@@ -177,8 +177,7 @@ void checkCorpusFile(const fs::path& file, const fs::path& expectedDir, Tally& t
 }  // namespace
 
 TEST(RecordLayerRealFiles, LabelTextsOfTheCorpusMatchAnIndependentReader) {
-    const fs::path corpus = fs::path(SVX_SHARED_DIR) / "xls-corpus";
-    if (!fs::is_directory(corpus / "ok")) GTEST_SKIP() << "corpus not present";
+    const fs::path corpus = fs::path(SVX_TEST_DATA) / "xls-corpus";
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(corpus / "ok")) files.push_back(e.path());
     std::sort(files.begin(), files.end());
@@ -194,7 +193,6 @@ TEST(RecordLayerRealFiles, SharedStringsOfCommittedFixturesReadBack) {
     for (const char* name : {"xlwt_biff8.xls", "gnumeric_biff8.xls", "libreoffice_biff8.xls", "xlsxjs_biff8.xls"}) {
         SCOPED_TRACE(name);
         const fs::path file = fs::path(SVX_TEST_DATA) / "xls" / name;
-        if (!fs::exists(file)) GTEST_SKIP() << "fixtures not present";
         auto ole = ole2_open_file(file.string());
         ASSERT_TRUE(ole.isOK()) << ole.error().message();
         auto stream = ole2_fopen(ole.value(), "Workbook");
