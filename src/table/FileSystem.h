@@ -133,13 +133,22 @@ private:
 // target only when everything is written, so a failed write never leaves a
 // half-written file behind. A missing folder is not created. A target that
 // exists and is no regular file (a pipe, a device, a socket) is refused as
-// "not a regular file" and never opened, a folder as "Is a directory". When
-// the folder refuses the temporary file (no right to create entries there)
-// or its taking the target's place (the sticky bit, the target another
+// "not a regular file" and never opened, a folder as "Is a directory".
+//
+// When the folder refuses the temporary file (no right to create entries
+// there) or its taking the target's place (the sticky bit, the target another
 // user's) but the target exists and may be written, the target is written in
-// place, as a plain open would: then a failed write empties it instead of
-// keeping the old content. Failures raise FileSystemError with the target
-// path.
+// place: the whole text is known first (held in memory until commit, or the
+// complete temporary file), room for all of it is reserved in the target,
+// and only then is the old content overwritten and the file cut to the new
+// length. Where the room cannot be reserved (the disk or the quota full, the
+// file size limited) the target keeps its old content and the failure names
+// it with the system's reason. Once the room is reserved a write can still
+// fail (an input or output error, a file system that needs new blocks even
+// to overwrite); the target would then hold the head of the new text over
+// the tail of the old one, so it is emptied instead, and the failure is
+// raised. A process killed while overwriting leaves it in that mix.
+// Failures raise FileSystemError with the target path.
 class TextFileWriter {
 public:
     explicit TextFileWriter(std::string path);
@@ -155,6 +164,13 @@ public:
 private:
     void openInPlace();
     void replaceInPlaceFrom(const std::string& temp);
+    // Reserves `length` bytes in the target written in place, or refuses
+    // with the target unchanged.
+    void reserveInPlace(size_t length);
+    // Reserves `length`, then writes the buffer over the target's content,
+    // `refill` giving the next bytes until it leaves the buffer empty, and
+    // cuts the target to what was written.
+    void overwriteInPlace(size_t length, const std::function<void()>& refill);
     void flush();
     [[noreturn]] void failWith(int err);
     void discard() noexcept;
@@ -163,7 +179,8 @@ private:
     std::string target_;  // the file that is replaced (a symbolic link followed)
     std::string temp_;    // empty when the target is written in place
     int fd_ = -1;
-    bool emptied_ = false;  // in place: the old content is gone
+    bool inPlace_ = false;      // fd_ is the target itself
+    bool overwriting_ = false;  // in place: the old content is being overwritten
     std::string buffer_;
 };
 

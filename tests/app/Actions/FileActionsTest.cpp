@@ -291,3 +291,42 @@ TEST(FileActionsTest, OutputsInFoldersThatTakeNoNewEntryAreWrittenInPlace) {
         EXPECT_EQ(std::distance(fs::directory_iterator((dir.dir() / out).parent_path()), {}), 1) << out;
     }
 }
+
+TEST(FileActionsTest, AMeansFileThatFindsNoRoomKeepsItsOldContent) {
+    // The files may grow only to a limit, as on a disk that is full: the
+    // means table takes 956 bytes, the one-line file 1,928. A file that does
+    // not fit keeps what it held, written through a temporary file or in
+    // place (its folder takes no new entry); the one after it is not touched.
+    struct Case {
+        rlim_t limit;
+        bool inPlace;
+        size_t failing;  // the output that does not fit: 0 the table, 1 the line
+    };
+    const Case cases[] = {{500, true, 0}, {1200, true, 1}, {500, false, 0}};
+    const std::string outs[] = {kHandMadeOutputs[0].first, kHandMadeOutputs[1].first};
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.limit) + (c.inPlace ? " in place" : "");
+        TempDir dir;
+        const std::string in = dir.path("VP07_NonEDA_FINAL.csv");
+        fs::copy_file(kData + "/means/nonEDA.csv", in);
+        std::vector<fs::path> folders;
+        for (const std::string& out : outs) {
+            folders.push_back((dir.dir() / out).parent_path());
+            fs::create_directories(folders.back());
+            writableByAll(dir.put(out, "Pbd;Mean\r\nVP01;1\r\n"));
+        }
+        NoNewEntries locked(c.inPlace ? folders : std::vector<fs::path>{});
+        const std::string answer = runUnprivileged([&] {
+            if (!limitFileSize(c.limit)) return std::string("no limit");
+            ScriptedGuard g;
+            const auto means = doPostProcess(in, g.guard());
+            return means ? say(*means) : "written";
+        });
+        EXPECT_EQ(answer, "raised: " + dir.path(outs[c.failing]) + ": File too large") << name;
+        if (c.failing == 1) {
+            EXPECT_EQ(dir.bytesOf(outs[0]), readFileBytes(kData + "/means/expected/csv.means-table.csv")) << name;
+        }
+        for (size_t k = c.failing; k < 2; ++k) EXPECT_EQ(dir.bytesOf(outs[k]), "Pbd;Mean\r\nVP01;1\r\n") << name << outs[k];
+        for (const fs::path& f : folders) EXPECT_EQ(std::distance(fs::directory_iterator(f), {}), 1) << name << f;
+    }
+}
