@@ -122,6 +122,17 @@ void refuseSpecialFile(const std::string& path) {
     if (::stat(path.c_str(), &st) == 0 && isSpecialFile(st.st_mode)) throw FileSystemError(path, kNotRegularFile);
 }
 
+void refuseNonFolder(const std::string& folder) {
+    refuseNulInPath(folder);
+    // With a trailing separator the system would look through a link, or
+    // fail on a file, instead of looking at the entry itself.
+    std::string entry = folder;
+    while (entry.size() > 1 && entry.back() == '/') entry.pop_back();
+    struct stat lst {}, st {};
+    if (::lstat(entry.c_str(), &lst) != 0) return;
+    if (::stat(entry.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw FileSystemError(entry, "not a folder");
+}
+
 void refuseTooLongName(const std::string& path) {
     refuseNulInPath(path);
     // The folders that only the writing creates do not exist yet: the

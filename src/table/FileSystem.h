@@ -40,6 +40,15 @@ void refuseNulInPath(const std::string& path);
 // A missing entry, a folder and an entry that cannot be looked at pass.
 void refuseSpecialFile(const std::string& path);
 
+// Raises FileSystemError(folder, "not a folder") when an entry exists at the
+// folder path that is no folder once symbolic links are followed: a file, a
+// pipe, a link to nowhere. Such an entry keeps the folder from being made
+// (mkdir fails on it), so an action can refuse before it writes anything. A
+// missing entry, a folder, a link to a folder and an entry that cannot be
+// looked at pass. Trailing separators are not part of the name looked at or
+// named.
+void refuseNonFolder(const std::string& folder);
+
 // Raises FileSystemError(path, "File name too long") when the path's last
 // component has more bytes than the file system takes in its folder (or, for
 // a folder still to be made, in the nearest one on the path that exists).

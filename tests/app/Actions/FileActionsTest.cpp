@@ -265,6 +265,32 @@ TEST(FileActionsTest, AnOutputThatIsNoRegularFileIsRefusedBeforeAnyQuestionOrFil
     ::alarm(0);
 }
 
+TEST(FileActionsTest, ASplitFolderThatIsNoFolderIsRefusedBeforeAnyQuestionOrPart) {
+    // The split makes its folders one at a time: a file or a link to nowhere
+    // in the place of a later one would leave the parts before it written.
+    for (const std::string& blocked : {std::string("NonStartle"), std::string("Long")}) {
+        TempDir dir;
+        const std::string in = dir.put("t.csv", "Startle;Phase;Block;Skripttyp;IsLong\n8;1;1;A;1\n");
+        fs::create_directories(dir.dir() / "Startle");
+        dir.put("Startle/t_Startle.csv", "old\n");  // would be asked about
+        if (blocked == "Long")
+            fs::create_symlink(dir.path("gone"), dir.dir() / blocked);
+        else
+            dir.put(blocked, "a file\n");
+        ScriptedGuard g;
+        try {
+            uiSplitNonEdaTable(in, g.guard());
+            ADD_FAILURE() << blocked;
+        } catch (const FileSystemError& e) {
+            EXPECT_EQ(std::string(e.what()), dir.path(blocked) + ": not a folder");
+        }
+        EXPECT_TRUE(g.asked.empty()) << blocked;
+        EXPECT_EQ(g.actionRuns, 0) << blocked;
+        EXPECT_EQ(dir.bytesOf("Startle/t_Startle.csv"), "old\n") << blocked;
+        EXPECT_FALSE(fs::exists(dir.dir() / "NonStartle" / "t_NonStartle.csv")) << blocked;
+    }
+}
+
 TEST(FileActionsTest, OutputsInFoldersThatTakeNoNewEntryAreWrittenInPlace) {
     // Run as a user who may write the existing outputs but may create nothing
     // in their folders: the means and the split write each in place.
