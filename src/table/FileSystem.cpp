@@ -459,6 +459,7 @@ void TextFileWriter::openInPlace() {
     if (fd_ < 0 && errno == EACCES) fd_ = ::open(target_.c_str(), O_WRONLY | flags);
     if (fd_ < 0) throw FileSystemError(path_, systemReason(errno));
     inPlace_ = true;
+    buffer_.reserve(kWriteChunk + 2);
     struct stat st {};
     if (::fstat(fd_, &st) != 0) failWith(errno);
     if (!S_ISREG(st.st_mode)) {
@@ -495,10 +496,21 @@ void TextFileWriter::write(std::string_view text) {
         buffer_.append(text.data() + i, end - i);
         if (lf != std::string_view::npos) buffer_.append("\r\n", 2);
         i = lf == std::string_view::npos ? text.size() : lf + 1;
-        // In place the whole text is held until commit: its length must be
-        // known before the old content is touched.
-        if (buffer_.size() >= kWriteChunk && !inPlace_) flush();
+        if (buffer_.size() < kWriteChunk) continue;
+        if (inPlace_)
+            hold();
+        else
+            flush();
     }
+}
+
+void TextFileWriter::hold() {
+    // In place the whole text is held until commit, in chunks that are never
+    // copied again: its length must be known before the old content is
+    // touched.
+    held_.push_back(std::move(buffer_));
+    buffer_ = std::string();
+    buffer_.reserve(kWriteChunk + 2);
 }
 
 void TextFileWriter::flush() {
@@ -516,7 +528,16 @@ void TextFileWriter::flush() {
 
 void TextFileWriter::commit() {
     if (fd_ < 0) throw FileSystemError(path_, systemReason(EBADF));
-    if (inPlace_) return overwriteInPlace(buffer_.size(), [] {});
+    if (inPlace_) {
+        if (!buffer_.empty()) hold();
+        size_t length = 0;
+        for (const std::string& chunk : held_) length += chunk.size();
+        // Each chunk goes when the next one is taken.
+        size_t next = 0;
+        auto refill = [&] { buffer_ = next < held_.size() ? std::move(held_[next++]) : std::string(); };
+        refill();
+        return overwriteInPlace(length, refill);
+    }
     flush();
     if (::fsync(fd_) != 0) failWith(errno);
     const int fd = fd_;

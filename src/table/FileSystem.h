@@ -180,6 +180,7 @@ private:
     // `refill` giving the next bytes until it leaves the buffer empty, and
     // cuts the target to what was written.
     void overwriteInPlace(size_t length, const std::function<void()>& refill);
+    void hold();
     void flush();
     [[noreturn]] void failWith(int err);
     void discard() noexcept;
@@ -191,6 +192,7 @@ private:
     bool inPlace_ = false;      // fd_ is the target itself
     bool overwriting_ = false;  // in place: the old content is being overwritten
     std::string buffer_;
+    std::vector<std::string> held_;  // in place: the text written so far, until commit
 };
 
 void writeTextFile(const std::string& path, std::string_view text);

@@ -264,6 +264,15 @@ TEST_F(TextFiles, AWritableFileInAFolderThatTakesNoNewEntryIsWrittenInPlace) {
             w.write(std::string(3 << 20, 'n'));  // more than a chunk, then given up
         }
         seen += readFileBytes(out) + "|";
+        std::string big;  // several chunks, held until the commit
+        for (int i = 0; i < 300000; ++i) big += "line " + std::to_string(i) + "\n";
+        {
+            TextFileWriter w(out);
+            w.write(big.substr(0, 12345));
+            w.write(big.substr(12345));
+            w.commit();
+        }
+        seen += readTextFile(out) == big ? "big|" : "not the big text|";
         writeTextFile(out, "again\n");
         seen += readFileBytes(out);
         for (const std::string& p : {path("locked/new.csv"), path("locked/ro.csv")}) {
@@ -277,7 +286,7 @@ TEST_F(TextFiles, AWritableFileInAFolderThatTakesNoNewEntryIsWrittenInPlace) {
     });
     // In place the text waits for the commit: a write given up leaves the
     // old content, however much was written.
-    EXPECT_EQ(answer, "new\r\n|new\r\n|new\r\n|again\r\n|Permission denied|Permission denied");
+    EXPECT_EQ(answer, "new\r\n|new\r\n|new\r\n|big|again\r\n|Permission denied|Permission denied");
     EXPECT_EQ(bytesOf("locked/ro.csv"), "old");
     EXPECT_EQ(fs::status(out).permissions(), static_cast<fs::perms>(0666));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "locked"), {}), 2);
