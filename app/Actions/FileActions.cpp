@@ -3,6 +3,7 @@
 #include "Tables/LoadByExt.h"
 #include "Tables/SplitTable.h"
 #include "table/Data/FilePath.h"
+#include "table/FileSystem.h"
 #include "table/Tools.h"
 
 namespace svx {
@@ -17,6 +18,14 @@ std::string meansOutput(const PathParts& parts, const std::string& folder) {
 }
 
 LangSet errorMessage(const ErrorCause& e) { return LangSet::TError(e.message()); }
+
+// The split's guard, after the check of its folders: nothing is asked or
+// written when a part could not be written.
+std::optional<LangSet> guardSplit(const std::string& path, const OverwriteGuard& guard,
+                                  const GuardedOperation& operation) {
+    refuseBlockedSplitFolders(path);
+    return guard(splittedTableNames(path), operation);
+}
 
 }  // namespace
 
@@ -36,8 +45,12 @@ std::optional<LangSet> doPostProcess(const std::string& path, const OverwriteGua
     });
 }
 
+void refuseBlockedSplitFolders(const std::string& path) {
+    for (const std::string& part : splittedTableNames(path)) refuseNonFolder(takeDirectory(part));
+}
+
 std::optional<LangSet> uiSplitNonEdaTable(const std::string& path, const OverwriteGuard& guard) {
-    return guard(splittedTableNames(path), [&]() -> std::optional<LangSet> {
+    return guardSplit(path, guard, [&]() -> std::optional<LangSet> {
         const Failable<Table> table = loadByExt(path);
         if (table.isFail()) return errorMessage(table.error());
         writeSplittedTables(path, table.value());
@@ -49,7 +62,7 @@ std::optional<LangSet> uiSplitWrittenNonEdaTable(const std::string& path, const 
                                                  const CsvText& lines, const OverwriteGuard& guard) {
     // A path that is not read as a CSV table is split as the file would be.
     if (tableFileKind(path) != TableFileKind::Csv) return uiSplitNonEdaTable(path, guard);
-    return guard(splittedTableNames(path), [&]() -> std::optional<LangSet> {
+    return guardSplit(path, guard, [&]() -> std::optional<LangSet> {
         writeSplittedWrittenTable(path, written, lines);
         return std::nullopt;
     });

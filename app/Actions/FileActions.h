@@ -29,7 +29,14 @@ PostProcessConfig postProcessPaths(const std::string& path);
 // failure message; the folders stay. File-system failures raise.
 std::optional<LangSet> doPostProcess(const std::string& path, const OverwriteGuard& guard);
 
-// Split of one NonEDA table: asks about the three outputs, loads the table
+// Raises FileSystemError("<folder>: not a folder") when one of the three
+// folders that the split of `path` writes into exists as something other
+// than a folder (a file, a link to nowhere): the split could not make it and
+// would fail after the parts before it.
+void refuseBlockedSplitFolders(const std::string& path);
+
+// Split of one NonEDA table: refuses a blocked part folder before anything
+// (refuseBlockedSplitFolders), asks about the three outputs, loads the table
 // and writes the three parts. A failed load answers its message and writes
 // nothing. File-system failures raise.
 std::optional<LangSet> uiSplitNonEdaTable(const std::string& path, const OverwriteGuard& guard);

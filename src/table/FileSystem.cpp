@@ -122,6 +122,17 @@ void refuseSpecialFile(const std::string& path) {
     if (::stat(path.c_str(), &st) == 0 && isSpecialFile(st.st_mode)) throw FileSystemError(path, kNotRegularFile);
 }
 
+void refuseNonFolder(const std::string& folder) {
+    refuseNulInPath(folder);
+    // With a trailing separator the system would look through a link, or
+    // fail on a file, instead of looking at the entry itself.
+    std::string entry = folder;
+    while (entry.size() > 1 && entry.back() == '/') entry.pop_back();
+    struct stat lst {}, st {};
+    if (::lstat(entry.c_str(), &lst) != 0) return;
+    if (::stat(entry.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) throw FileSystemError(entry, "not a folder");
+}
+
 void refuseTooLongName(const std::string& path) {
     refuseNulInPath(path);
     // The folders that only the writing creates do not exist yet: the
@@ -430,37 +441,41 @@ TextFileWriter::TextFileWriter(std::string path) : path_(std::move(path)), targe
         temp_.clear();
         if (!exists || (err != EACCES && err != EPERM)) throw FileSystemError(path_, systemReason(err));
         openInPlace();
-    } else if (exists) {
-        (void)::fchmod(fd_, st.st_mode & 07777);
+    } else {
+        if (exists) (void)::fchmod(fd_, st.st_mode & 07777);
+        buffer_.reserve(kWriteChunk + 2);
     }
-    buffer_.reserve(kWriteChunk + 2);
 }
 
 void TextFileWriter::openInPlace() {
     // The folder takes no new entry, but the file itself may be written, as a
-    // plain open would write it. What this gives up: the old content is not
-    // kept when the write fails (the file is then emptied rather than left
-    // half-written), and a process killed while writing leaves it
-    // half-written. Opened without waiting and looked at again, so that a
-    // pipe put in its place meanwhile is refused, never waited on.
-    fd_ = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // plain open would write it. Opened without waiting and looked at again,
+    // so that a pipe put in its place meanwhile is refused, never waited on.
+    // Opened for reading too where the file allows it: a file system that
+    // cannot reserve room itself has it reserved by reading and writing back
+    // a byte of each block.
+    const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    fd_ = ::open(target_.c_str(), O_RDWR | flags);
+    if (fd_ < 0 && errno == EACCES) fd_ = ::open(target_.c_str(), O_WRONLY | flags);
     if (fd_ < 0) throw FileSystemError(path_, systemReason(errno));
+    inPlace_ = true;
+    buffer_.reserve(kWriteChunk + 2);
     struct stat st {};
     if (::fstat(fd_, &st) != 0) failWith(errno);
     if (!S_ISREG(st.st_mode)) {
         discard();
         throw FileSystemError(path_, kNotRegularFile);
     }
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) != 0) failWith(errno);
+    const int fl = ::fcntl(fd_, F_GETFL);
+    if (fl < 0 || ::fcntl(fd_, F_SETFL, fl & ~O_NONBLOCK) != 0) failWith(errno);
 }
 
 TextFileWriter::~TextFileWriter() { discard(); }
 
 void TextFileWriter::discard() noexcept {
     if (fd_ >= 0) {
-        // A target written in place keeps no half of the new text.
-        if (temp_.empty() && emptied_) (void)::ftruncate(fd_, 0);
+        // A target overwritten in part holds neither the old text nor the new.
+        if (overwriting_) (void)::ftruncate(fd_, 0);
         ::close(fd_);
         fd_ = -1;
         if (!temp_.empty()) ::unlink(temp_.c_str());
@@ -481,16 +496,24 @@ void TextFileWriter::write(std::string_view text) {
         buffer_.append(text.data() + i, end - i);
         if (lf != std::string_view::npos) buffer_.append("\r\n", 2);
         i = lf == std::string_view::npos ? text.size() : lf + 1;
-        if (buffer_.size() >= kWriteChunk) flush();
+        if (buffer_.size() < kWriteChunk) continue;
+        if (inPlace_)
+            hold();
+        else
+            flush();
     }
 }
 
+void TextFileWriter::hold() {
+    // In place the whole text is held until commit, in chunks that are never
+    // copied again: its length must be known before the old content is
+    // touched.
+    held_.push_back(std::move(buffer_));
+    buffer_ = std::string();
+    buffer_.reserve(kWriteChunk + 2);
+}
+
 void TextFileWriter::flush() {
-    // Written in place: the old content goes only when the new one comes.
-    if (temp_.empty() && !emptied_) {
-        if (::ftruncate(fd_, 0) != 0) failWith(errno);
-        emptied_ = true;
-    }
     size_t done = 0;
     while (done < buffer_.size()) {
         const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
@@ -505,14 +528,18 @@ void TextFileWriter::flush() {
 
 void TextFileWriter::commit() {
     if (fd_ < 0) throw FileSystemError(path_, systemReason(EBADF));
+    if (inPlace_) {
+        if (!buffer_.empty()) hold();
+        size_t length = 0;
+        for (const std::string& chunk : held_) length += chunk.size();
+        // Each chunk goes when the next one is taken.
+        size_t next = 0;
+        auto refill = [&] { buffer_ = next < held_.size() ? std::move(held_[next++]) : std::string(); };
+        refill();
+        return overwriteInPlace(length, refill);
+    }
     flush();
     if (::fsync(fd_) != 0) failWith(errno);
-    if (temp_.empty()) {
-        const int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0) throw FileSystemError(path_, systemReason(errno));
-        return;
-    }
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) {
@@ -531,6 +558,39 @@ void TextFileWriter::commit() {
     }
 }
 
+void TextFileWriter::reserveInPlace(size_t length) {
+    struct stat before {};
+    if (::fstat(fd_, &before) != 0) failWith(errno);
+    if (length == 0) return;
+    int err;
+    do {
+        err = ::posix_fallocate(fd_, 0, static_cast<off_t>(length));
+    } while (err == EINTR);
+    if (err == 0) return;
+    // A reservation given up part way may have made the file longer; its
+    // content is untouched.
+    struct stat after {};
+    if (::fstat(fd_, &after) == 0 && after.st_size != before.st_size) (void)::ftruncate(fd_, before.st_size);
+    failWith(err);
+}
+
+void TextFileWriter::overwriteInPlace(size_t length, const std::function<void()>& refill) {
+    reserveInPlace(length);
+    overwriting_ = true;
+    size_t written = 0;
+    while (!buffer_.empty()) {
+        written += buffer_.size();
+        flush();
+        refill();
+    }
+    if (::ftruncate(fd_, static_cast<off_t>(written)) != 0) failWith(errno);
+    if (::fsync(fd_) != 0) failWith(errno);
+    overwriting_ = false;
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) throw FileSystemError(path_, systemReason(errno));
+}
+
 void TextFileWriter::replaceInPlaceFrom(const std::string& temp) {
     struct Remove {
         const std::string& path;
@@ -538,13 +598,13 @@ void TextFileWriter::replaceInPlaceFrom(const std::string& temp) {
     } remove{temp};
     openInPlace();
     InputFile written(temp);
-    for (;;) {
+    // The text is read back a chunk at a time, never held whole.
+    auto refill = [&] {
         buffer_.resize(kWriteChunk);
         buffer_.resize(written.read(buffer_.data(), kWriteChunk));
-        if (buffer_.empty()) break;
-        flush();
-    }
-    commit();
+    };
+    refill();
+    overwriteInPlace(written.size(), refill);
 }
 
 void writeTextFile(const std::string& path, std::string_view text) {

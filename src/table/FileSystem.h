@@ -40,6 +40,15 @@ void refuseNulInPath(const std::string& path);
 // A missing entry, a folder and an entry that cannot be looked at pass.
 void refuseSpecialFile(const std::string& path);
 
+// Raises FileSystemError(folder, "not a folder") when an entry exists at the
+// folder path that is no folder once symbolic links are followed: a file, a
+// pipe, a link to nowhere. Such an entry keeps the folder from being made
+// (mkdir fails on it), so an action can refuse before it writes anything. A
+// missing entry, a folder, a link to a folder and an entry that cannot be
+// looked at pass. Trailing separators are not part of the name looked at or
+// named.
+void refuseNonFolder(const std::string& folder);
+
 // Raises FileSystemError(path, "File name too long") when the path's last
 // component has more bytes than the file system takes in its folder (or, for
 // a folder still to be made, in the nearest one on the path that exists).
@@ -133,13 +142,22 @@ private:
 // target only when everything is written, so a failed write never leaves a
 // half-written file behind. A missing folder is not created. A target that
 // exists and is no regular file (a pipe, a device, a socket) is refused as
-// "not a regular file" and never opened, a folder as "Is a directory". When
-// the folder refuses the temporary file (no right to create entries there)
-// or its taking the target's place (the sticky bit, the target another
+// "not a regular file" and never opened, a folder as "Is a directory".
+//
+// When the folder refuses the temporary file (no right to create entries
+// there) or its taking the target's place (the sticky bit, the target another
 // user's) but the target exists and may be written, the target is written in
-// place, as a plain open would: then a failed write empties it instead of
-// keeping the old content. Failures raise FileSystemError with the target
-// path.
+// place: the whole text is known first (held in memory until commit, or the
+// complete temporary file), room for all of it is reserved in the target,
+// and only then is the old content overwritten and the file cut to the new
+// length. Where the room cannot be reserved (the disk or the quota full, the
+// file size limited) the target keeps its old content and the failure names
+// it with the system's reason. Once the room is reserved a write can still
+// fail (an input or output error, a file system that needs new blocks even
+// to overwrite); the target would then hold the head of the new text over
+// the tail of the old one, so it is emptied instead, and the failure is
+// raised. A process killed while overwriting leaves it in that mix.
+// Failures raise FileSystemError with the target path.
 class TextFileWriter {
 public:
     explicit TextFileWriter(std::string path);
@@ -155,6 +173,14 @@ public:
 private:
     void openInPlace();
     void replaceInPlaceFrom(const std::string& temp);
+    // Reserves `length` bytes in the target written in place, or refuses
+    // with the target unchanged.
+    void reserveInPlace(size_t length);
+    // Reserves `length`, then writes the buffer over the target's content,
+    // `refill` giving the next bytes until it leaves the buffer empty, and
+    // cuts the target to what was written.
+    void overwriteInPlace(size_t length, const std::function<void()>& refill);
+    void hold();
     void flush();
     [[noreturn]] void failWith(int err);
     void discard() noexcept;
@@ -163,8 +189,10 @@ private:
     std::string target_;  // the file that is replaced (a symbolic link followed)
     std::string temp_;    // empty when the target is written in place
     int fd_ = -1;
-    bool emptied_ = false;  // in place: the old content is gone
+    bool inPlace_ = false;      // fd_ is the target itself
+    bool overwriting_ = false;  // in place: the old content is being overwritten
     std::string buffer_;
+    std::vector<std::string> held_;  // in place: the text written so far, until commit
 };
 
 void writeTextFile(const std::string& path, std::string_view text);

@@ -261,9 +261,18 @@ TEST_F(TextFiles, AWritableFileInAFolderThatTakesNoNewEntryIsWrittenInPlace) {
         seen += readFileBytes(out) + "|";
         {
             TextFileWriter w(out);
-            w.write(std::string(3 << 20, 'n'));  // more than a chunk is written, then given up
+            w.write(std::string(3 << 20, 'n'));  // more than a chunk, then given up
         }
-        seen += std::to_string(readFileBytes(out).size()) + "|";
+        seen += readFileBytes(out) + "|";
+        std::string big;  // several chunks, held until the commit
+        for (int i = 0; i < 300000; ++i) big += "line " + std::to_string(i) + "\n";
+        {
+            TextFileWriter w(out);
+            w.write(big.substr(0, 12345));
+            w.write(big.substr(12345));
+            w.commit();
+        }
+        seen += readTextFile(out) == big ? "big|" : "not the big text|";
         writeTextFile(out, "again\n");
         seen += readFileBytes(out);
         for (const std::string& p : {path("locked/new.csv"), path("locked/ro.csv")}) {
@@ -275,8 +284,9 @@ TEST_F(TextFiles, AWritableFileInAFolderThatTakesNoNewEntryIsWrittenInPlace) {
         }
         return seen;
     });
-    // Given up after a chunk: emptied, not left half-written.
-    EXPECT_EQ(answer, "new\r\n|new\r\n|0|again\r\n|Permission denied|Permission denied");
+    // In place the text waits for the commit: a write given up leaves the
+    // old content, however much was written.
+    EXPECT_EQ(answer, "new\r\n|new\r\n|new\r\n|big|again\r\n|Permission denied|Permission denied");
     EXPECT_EQ(bytesOf("locked/ro.csv"), "old");
     EXPECT_EQ(fs::status(out).permissions(), static_cast<fs::perms>(0666));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "locked"), {}), 2);

@@ -302,6 +302,44 @@ TEST(ConvertTest, AnOutputThatIsNoRegularFileIsRefusedAndNeverWaitedOn) {
     ::alarm(0);
 }
 
+TEST(ConvertTest, ASplitFolderThatIsNoFolderIsRefusedBeforeAnything) {
+    // A file, or a link to nowhere, where a part of the split goes: the split
+    // could not make its folder, so the conversion stops before any question
+    // and any table. A link to a folder is a folder.
+    struct Case {
+        std::string word;
+        std::string link;  // where the entry links to; none: a file
+    };
+    const std::vector<Case> cases = {{"NonStartle", ""}, {"Startle", "gone"}, {"Long", "Long.txt"}};
+    for (const Case& c : cases) {
+        test::TempDir tmp;
+        tmp.put("Long.txt", "a file\n");
+        if (c.link.empty())
+            tmp.put(c.word, "a file\n");
+        else
+            std::filesystem::create_symlink(tmp.path(c.link), tmp.dir() / c.word);
+        tmp.put("VP07_EDA_FINAL.csv", "old\n");  // would be asked about
+        Questions q;
+        try {
+            convertWithTableConfig(q.guard(), vp07(tmp.dir().string()));
+            ADD_FAILURE() << c.word;
+        } catch (const FileSystemError& e) {
+            EXPECT_EQ(std::string(e.what()), tmp.path(c.word) + ": not a folder");
+        }
+        EXPECT_TRUE(q.asked.empty()) << c.word;
+        EXPECT_EQ(tmp.bytesOf("VP07_EDA_FINAL.csv"), "old\n") << c.word;
+        EXPECT_FALSE(std::filesystem::exists(tmp.path("VP07_NonEDA_FINAL.csv"))) << c.word;
+        for (const auto& w : kSplitWords) EXPECT_FALSE(std::filesystem::exists(tmp.path(splitFile(w)))) << c.word;
+    }
+    test::TempDir tmp;
+    std::filesystem::create_directories(tmp.path("elsewhere"));
+    std::filesystem::create_symlink(tmp.path("elsewhere"), tmp.dir() / "NonStartle");
+    Questions q;
+    EXPECT_EQ(convertWithTableConfig(q.guard(), vp07(tmp.dir().string())), std::nullopt);
+    EXPECT_EQ(tmp.bytesOf("elsewhere/VP07_NonEDA_FINAL_NonStartle.csv"),
+              readFileBytes(kExpected + "off/" + splitFile("NonStartle")));
+}
+
 TEST(ConvertTest, AnIdWhoseNamesFitIsWrittenWholeAndALongerOneIsRefusedFirst) {
     test::TempDir tmp;
     const auto limit = static_cast<size_t>(::pathconf(tmp.dir().c_str(), _PC_NAME_MAX));

@@ -265,6 +265,32 @@ TEST(FileActionsTest, AnOutputThatIsNoRegularFileIsRefusedBeforeAnyQuestionOrFil
     ::alarm(0);
 }
 
+TEST(FileActionsTest, ASplitFolderThatIsNoFolderIsRefusedBeforeAnyQuestionOrPart) {
+    // The split makes its folders one at a time: a file or a link to nowhere
+    // in the place of a later one would leave the parts before it written.
+    for (const std::string& blocked : {std::string("NonStartle"), std::string("Long")}) {
+        TempDir dir;
+        const std::string in = dir.put("t.csv", "Startle;Phase;Block;Skripttyp;IsLong\n8;1;1;A;1\n");
+        fs::create_directories(dir.dir() / "Startle");
+        dir.put("Startle/t_Startle.csv", "old\n");  // would be asked about
+        if (blocked == "Long")
+            fs::create_symlink(dir.path("gone"), dir.dir() / blocked);
+        else
+            dir.put(blocked, "a file\n");
+        ScriptedGuard g;
+        try {
+            uiSplitNonEdaTable(in, g.guard());
+            ADD_FAILURE() << blocked;
+        } catch (const FileSystemError& e) {
+            EXPECT_EQ(std::string(e.what()), dir.path(blocked) + ": not a folder");
+        }
+        EXPECT_TRUE(g.asked.empty()) << blocked;
+        EXPECT_EQ(g.actionRuns, 0) << blocked;
+        EXPECT_EQ(dir.bytesOf("Startle/t_Startle.csv"), "old\n") << blocked;
+        EXPECT_FALSE(fs::exists(dir.dir() / "NonStartle" / "t_NonStartle.csv")) << blocked;
+    }
+}
+
 TEST(FileActionsTest, OutputsInFoldersThatTakeNoNewEntryAreWrittenInPlace) {
     // Run as a user who may write the existing outputs but may create nothing
     // in their folders: the means and the split write each in place.
@@ -289,5 +315,44 @@ TEST(FileActionsTest, OutputsInFoldersThatTakeNoNewEntryAreWrittenInPlace) {
     for (const auto& [out, expected] : kHandMadeOutputs) {
         EXPECT_EQ(dir.bytesOf(out), readFileBytes(kData + "/means/expected/csv" + expected)) << out;
         EXPECT_EQ(std::distance(fs::directory_iterator((dir.dir() / out).parent_path()), {}), 1) << out;
+    }
+}
+
+TEST(FileActionsTest, AMeansFileThatFindsNoRoomKeepsItsOldContent) {
+    // The files may grow only to a limit, as on a disk that is full: the
+    // means table takes 956 bytes, the one-line file 1,928. A file that does
+    // not fit keeps what it held, written through a temporary file or in
+    // place (its folder takes no new entry); the one after it is not touched.
+    struct Case {
+        rlim_t limit;
+        bool inPlace;
+        size_t failing;  // the output that does not fit: 0 the table, 1 the line
+    };
+    const Case cases[] = {{500, true, 0}, {1200, true, 1}, {500, false, 0}};
+    const std::string outs[] = {kHandMadeOutputs[0].first, kHandMadeOutputs[1].first};
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.limit) + (c.inPlace ? " in place" : "");
+        TempDir dir;
+        const std::string in = dir.path("VP07_NonEDA_FINAL.csv");
+        fs::copy_file(kData + "/means/nonEDA.csv", in);
+        std::vector<fs::path> folders;
+        for (const std::string& out : outs) {
+            folders.push_back((dir.dir() / out).parent_path());
+            fs::create_directories(folders.back());
+            writableByAll(dir.put(out, "Pbd;Mean\r\nVP01;1\r\n"));
+        }
+        NoNewEntries locked(c.inPlace ? folders : std::vector<fs::path>{});
+        const std::string answer = runUnprivileged([&] {
+            if (!limitFileSize(c.limit)) return std::string("no limit");
+            ScriptedGuard g;
+            const auto means = doPostProcess(in, g.guard());
+            return means ? say(*means) : "written";
+        });
+        EXPECT_EQ(answer, "raised: " + dir.path(outs[c.failing]) + ": File too large") << name;
+        if (c.failing == 1) {
+            EXPECT_EQ(dir.bytesOf(outs[0]), readFileBytes(kData + "/means/expected/csv.means-table.csv")) << name;
+        }
+        for (size_t k = c.failing; k < 2; ++k) EXPECT_EQ(dir.bytesOf(outs[k]), "Pbd;Mean\r\nVP01;1\r\n") << name << outs[k];
+        for (const fs::path& f : folders) EXPECT_EQ(std::distance(fs::directory_iterator(f), {}), 1) << name << f;
     }
 }

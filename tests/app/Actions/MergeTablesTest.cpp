@@ -200,6 +200,37 @@ TEST(MergeTablesTest, ATargetInAFolderThatTakesNoNewEntryIsWrittenInPlace) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.path("locked")), {}), 1);
 }
 
+TEST(MergeTablesTest, AMergedTableThatFindsNoRoomLeavesTheOldTargetAsItWas) {
+    // Two tables of 2,000 rows merge into some 30 KB; the files may grow to
+    // 4 KiB only, as on a disk that is full. The target is written through a
+    // temporary file, or in place where its folder takes no new entry.
+    test::TempDir tmp;
+    std::string a = "Pbd;A\n", b = "Pbd;B\n";
+    for (int i = 0; i < 2000; ++i) {
+        a += "VP" + std::to_string(i) + ";" + std::to_string(i) + "\n";
+        b += "VP" + std::to_string(i) + ";" + std::to_string(2 * i) + "\n";
+    }
+    const std::string pa = tmp.put("a.csv", a), pb = tmp.put("b.csv", b);
+    const std::string old = "Pbd;X\r\nVP1;1\r\n";  // an earlier merged table
+    for (const bool inPlace : {true, false}) {
+        const std::string folder = inPlace ? "locked" : "open";
+        std::filesystem::create_directories(tmp.path(folder));
+        test::writableByAll(tmp.put(folder + "/m.csv", old));
+        test::NoNewEntries locked(inPlace ? std::vector<std::filesystem::path>{tmp.path(folder)}
+                                          : std::vector<std::filesystem::path>{});
+        const std::string out = tmp.path(folder + "/m.csv");
+        const std::string answer = test::runUnprivileged([&] {
+            if (!test::limitFileSize(4096)) return std::string("no limit");
+            return say(saveMergedTables({pa, pb}, out, [](const auto& paths, const auto& op) {
+                return guardExistingFilesWith([](const std::string&) { return true; }, paths, op);
+            }));
+        });
+        EXPECT_EQ(answer, "raised: " + out + ": File too large") << folder;
+        EXPECT_EQ(tmp.bytesOf(folder + "/m.csv"), old) << folder;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.path(folder)), {}), 1) << folder;
+    }
+}
+
 TEST(MergeTablesTest, MergedTableOfOneFileIsItsTableAndFailuresAreTheSavedOnes) {
     test::TempDir tmp;
     const std::string text = "A;A;B\n1;2;3;4\n5\n";

@@ -9,15 +9,19 @@
 // through a pipe; an exception it raises comes back as "raised: " and its
 // message.
 //
+// limitFileSize lets a piece meet a full disk without one.
+//
 // NoNewEntries takes the right to create entries away from folders for as long
 // as it lives (mode 0555).
 
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -74,6 +78,14 @@ inline std::string runUnprivileged(const std::function<std::string()>& piece) {
     ::waitpid(pid, &status, 0);
     if (!WIFEXITED(status)) return "child died: " + out;
     return out;
+}
+
+// For a piece run in a child: every write that would make a file longer than
+// `bytes` fails with "File too large" (EFBIG), as on a full disk, instead of
+// ending the process.
+inline bool limitFileSize(rlim_t bytes) {
+    const rlimit limit{bytes, bytes};
+    return ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
 
 // Lets every user read and write the file (the owner's right is what binds).
