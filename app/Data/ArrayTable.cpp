@@ -290,14 +290,6 @@ TableMerge::Row TableMerge::row(std::int64_t k) {
     return out;
 }
 
-const TableValue* TableMerge::Row::cell(std::size_t c) const {
-    const std::int64_t i = (*source_)[c];
-    if (i < 0) return nullptr;
-    if (cells_) return cells_ + i;
-    if (!table_->at_data.inBounds(r_, i)) return nullptr;
-    return &table_->at_data.at(r_, i);
-}
-
 ArrayTable mergeTables(const std::vector<const ArrayTable*>& tables) {
     if (tables.empty()) throw std::invalid_argument("merge: no table");
     if (tables.size() == 1) return *tables[0];

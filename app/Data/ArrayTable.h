@@ -46,14 +46,6 @@ public:
 
     // The cells in index order.
     const std::vector<TableValue>& cells() const { return cells_; }
-    // Gives the cells up, leaving an array without cells behind.
-    std::vector<TableValue> releaseCells() && {
-        lower_ = {0, 0};
-        upper_ = {-1, -1};
-        std::vector<TableValue> out = std::move(cells_);
-        cells_.clear();
-        return out;
-    }
 
     friend bool operator==(const CellArray&, const CellArray&) = default;
 
@@ -141,7 +133,13 @@ public:
     public:
         std::size_t size() const { return source_->size(); }
         // The cell under merged heading c; null for a blank one.
-        const TableValue* cell(std::size_t c) const;
+        const TableValue* cell(std::size_t c) const {
+            const std::int64_t i = (*source_)[c];
+            if (i < 0) return nullptr;
+            if (cells_) return cells_ + i;
+            if (!table_->at_data.inBounds(r_, i)) return nullptr;
+            return &table_->at_data.at(r_, i);
+        }
 
     private:
         friend class TableMerge;

@@ -13,6 +13,7 @@
 #include "testsupport/Unprivileged.h"
 #include "table/Data/Table/CSV.h"
 #include "table/FileSystem.h"
+#include "table/Tools.h"
 
 using namespace svx;
 
@@ -30,15 +31,15 @@ std::string mergedText(const test::TempDir& tmp, const std::vector<std::string>&
 
 // The merge as the batch screen describes it, in row form: one table is
 // taken as it is; of several, the headings are the distinct heading texts
-// in the order of their first appearance, and each row, table by table, has
+// in the order of their first appearance (setify, which the merge's own
+// lookup must agree with), and each row, table by table, has
 // under every heading its own cell in the first column of its table with that
 // heading, or a blank one.
 Table modelMerge(const std::vector<ArrayTable>& tables) {
     if (tables.size() == 1) return atToTable(tables[0]);
-    std::vector<std::string> headings;
-    for (const ArrayTable& t : tables)
-        for (const std::string& h : t.at_header)
-            if (std::find(headings.begin(), headings.end(), h) == headings.end()) headings.push_back(h);
+    std::vector<std::string> all;
+    for (const ArrayTable& t : tables) all.insert(all.end(), t.at_header.begin(), t.at_header.end());
+    const std::vector<std::string> headings = setify(all);
     Table out(1);
     for (const std::string& h : headings) out[0].push_back(TableValue::TString(h));
     for (const ArrayTable& t : tables) {
