@@ -146,7 +146,8 @@ public:
         const ArrayTable* table_ = nullptr;
         std::int64_t r_ = 0;
         const std::vector<std::int64_t>* source_ = nullptr;
-        const TableValue* cells_ = nullptr;  // the row's cells side by side, when the table is laid out as its counts say
+        // The row's cells side by side, when its table is laid out as its counts say.
+        const TableValue* cells_ = nullptr;
     };
     // Row k of the merge, 0 <= k < rows(); cheapest when asked for in rising order.
     Row row(std::int64_t k);

@@ -47,7 +47,8 @@ Table modelMerge(const std::vector<ArrayTable>& tables) {
             TableRow merged;
             for (const std::string& h : headings) {
                 const auto at = std::find(t.at_header.begin(), t.at_header.end(), h);
-                merged.push_back(at == t.at_header.end() ? TableValue::TBlank() : row[size_t(at - t.at_header.begin())]);
+                const bool has = at != t.at_header.end();
+                merged.push_back(has ? row[size_t(at - t.at_header.begin())] : TableValue::TBlank());
             }
             out.push_back(std::move(merged));
         }
