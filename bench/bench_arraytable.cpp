@@ -73,15 +73,13 @@ void BM_copyCellsOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_copyCellsOnly)->RangeMultiplier(8)->Range(1 << 9, 1 << 18)->Unit(benchmark::kMillisecond);
 
-// The batch screen's pattern: merging k tables one after another into the
-// table built so far, which is given up at every step.
+// The batch screen's pattern: k tables merged into one, as one merge.
 void BM_atMergeBatch(benchmark::State& state) {
     const std::int64_t k = state.range(0);
-    const ArrayTable part = makeTable(2000, 0, 20);
+    const std::vector<ArrayTable> parts(static_cast<size_t>(k), makeTable(2000, 0, 20));
     for (auto _ : state) {
-        ArrayTable acc = part;
-        for (std::int64_t i = 1; i < k; ++i) acc = atMerge(std::move(acc), part);
-        benchmark::DoNotOptimize(acc.at_data.cells().data());
+        ArrayTable all = sconcat(parts);
+        benchmark::DoNotOptimize(all.at_data.cells().data());
     }
     state.SetItemsProcessed(state.iterations() * k * 2000 * 20);
 }

@@ -1,7 +1,6 @@
 #include "Actions/MergeTables.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 
 #include "Actions/BatchFiles.h"
@@ -27,62 +26,17 @@ Either<LangSet, ArrayTable> loadArrayTable(const std::string& path) {
     return Right<LangSet, ArrayTable>(std::move(*table));
 }
 
-// The listed tables with the merged headings and, for each table, the column
-// that serves each merged heading (-1 where the table has none): the merge
-// without its cells laid out, from which the merged file is written row by
-// row. The tables hold no blanks for the headings they lack, so this takes
-// less memory than the merged cells.
-struct Gathered {
-    std::vector<std::string> headings;
+// The table of every path, in list order, or the message of the first path
+// that fails (the paths after it are not read).
+Either<LangSet, std::vector<ArrayTable>> loadArrayTables(const std::vector<std::string>& paths) {
     std::vector<ArrayTable> tables;
-    std::vector<std::vector<std::int64_t>> sources;
-    std::int64_t rows = 0;
-};
-
-Either<LangSet, Gathered> gatherTables(const std::vector<std::string>& paths) {
-    Gathered g;
-    g.tables.reserve(paths.size());
+    tables.reserve(paths.size());
     for (const auto& path : paths) {
         auto loaded = loadArrayTable(path);
-        if (loaded.index() == 0) return Left<LangSet, Gathered>(std::get<0>(std::move(loaded)));
-        g.tables.push_back(std::get<1>(std::move(loaded)));
+        if (loaded.index() == 0) return Left<LangSet, std::vector<ArrayTable>>(std::get<0>(std::move(loaded)));
+        tables.push_back(std::get<1>(std::move(loaded)));
     }
-    if (g.tables.size() == 1) {
-        // A single table is taken as it is, a repeated heading included.
-        const ArrayTable& t = g.tables.front();
-        g.headings = t.at_header;
-        std::vector<std::int64_t> all(static_cast<size_t>(t.at_nCols));
-        for (std::int64_t c = 0; c < t.at_nCols; ++c) all[static_cast<size_t>(c)] = c;
-        g.sources.push_back(std::move(all));
-        g.rows = t.at_nRows;
-        return Right<LangSet, Gathered>(std::move(g));
-    }
-    std::unordered_map<std::string, size_t> index;
-    for (const auto& t : g.tables)
-        for (const auto& h : t.at_header)
-            if (index.emplace(h, g.headings.size()).second) g.headings.push_back(h);
-    for (const auto& t : g.tables) {
-        // Of repeated headings in one table the leftmost column serves.
-        std::vector<std::int64_t> source(g.headings.size(), -1);
-        for (std::int64_t c = t.at_nCols - 1; c >= 0; --c) source[index.at(t.at_header[static_cast<size_t>(c)])] = c;
-        g.sources.push_back(std::move(source));
-        g.rows += t.at_nRows;
-    }
-    return Right<LangSet, Gathered>(std::move(g));
-}
-
-// Hands every row of the merge, table by table in list order, to
-// `row(in, source)`: `in` points at the row's first cell (null in a table
-// without columns), whose cells lie side by side, and `source` gives the
-// table's column that serves each merged heading (-1 for none). Each table
-// is given up once its rows have been handed on, and so may its cells be.
-template <class Row>
-void forEachMergedRow(Gathered& g, Row&& row) {
-    for (size_t k = 0; k < g.tables.size(); ++k) {
-        ArrayTable& t = g.tables[k];
-        for (std::int64_t r = 0; r < t.at_nRows; ++r) row(t.at_nCols > 0 ? t.at_data.find(r, 0) : nullptr, g.sources[k]);
-        t = ArrayTable{};
-    }
+    return Right<LangSet, std::vector<ArrayTable>>(std::move(tables));
 }
 
 TableRow headingRow(const std::vector<std::string>& headings) {
@@ -95,20 +49,9 @@ TableRow headingRow(const std::vector<std::string>& headings) {
 }  // namespace
 
 Either<LangSet, ArrayTable> mergeTableFiles(const std::vector<std::string>& paths) {
-    auto gathered = gatherTables(paths);
-    if (gathered.index() == 0) return Left<LangSet, ArrayTable>(std::get<0>(std::move(gathered)));
-    Gathered& g = std::get<1>(gathered);
-    ArrayTable merged;
-    merged.at_nRows = g.rows;
-    merged.at_nCols = static_cast<std::int64_t>(g.headings.size());
-    std::vector<TableValue> cells;
-    cells.reserve(static_cast<size_t>(merged.at_nRows * merged.at_nCols));
-    forEachMergedRow(g, [&cells](TableValue* in, const std::vector<std::int64_t>& source) {
-        for (const std::int64_t c : source) cells.push_back(in && c >= 0 ? std::move(in[c]) : TableValue());
-    });
-    merged.at_header = std::move(g.headings);
-    merged.at_data = CellArray({0, 0}, {merged.at_nRows - 1, merged.at_nCols - 1}, std::move(cells));
-    return Right<LangSet, ArrayTable>(std::move(merged));
+    auto loaded = loadArrayTables(paths);
+    if (loaded.index() == 0) return Left<LangSet, ArrayTable>(std::get<0>(std::move(loaded)));
+    return Right<LangSet, ArrayTable>(mergeTables(std::get<1>(std::move(loaded))));
 }
 
 LangSet saveMergedTables(const std::vector<std::string>& paths, const std::string& chosen,
@@ -119,25 +62,20 @@ LangSet saveMergedTables(const std::vector<std::string>& paths, const std::strin
     std::vector<std::string> asked;
     if (out != chosen) asked.push_back(out);
     const std::optional<LangSet> answer = guard(asked, [&]() -> std::optional<LangSet> {
-        auto gathered = gatherTables(paths);
-        if (gathered.index() == 0) return std::get<0>(std::move(gathered));
-        Gathered& g = std::get<1>(gathered);
-        // The file replaces the target only once it is complete.
-        TextFileWriter file(out);
-        std::string chunk = csvLine(headingRow(g.headings)) + "\n";
-        forEachMergedRow(g, [&](const TableValue* in, const std::vector<std::int64_t>& source) {
-            for (size_t c = 0; c < source.size(); ++c) {
-                if (c) chunk += ';';
-                if (in && source[c] >= 0) appendCsvCell(chunk, in[source[c]]);
-            }
-            chunk += '\n';
-            if (chunk.size() >= (size_t{1} << 16)) {
-                file.write(chunk);
-                chunk.clear();
+        auto loaded = loadArrayTables(paths);
+        if (loaded.index() == 0) return std::get<0>(std::move(loaded));
+        // The merged file is written row by row from the tables, without the
+        // merged cells laid out in memory first.
+        TableMerge merge(std::get<1>(loaded));
+        const TableRow headings = headingRow(merge.headings());
+        writeCsvLines(out, 1 + static_cast<std::size_t>(merge.rows()), [&](std::string& text, std::size_t k) {
+            if (k == 0) {
+                appendCsvLine(text, headings);
+            } else {
+                const TableMerge::Row row = merge.row(static_cast<std::int64_t>(k - 1));
+                appendCsvLineOf(text, row.size(), [&row](std::size_t c) { return row.cell(c); });
             }
         });
-        file.write(chunk);
-        file.commit();
         return std::nullopt;
     });
     return answer ? *answer : LangSet::TOk;

@@ -1,6 +1,11 @@
 #include "Data/ArrayTable.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_map>
+
+#include "Data/Semigroup.h"
 
 #include "table/Data/NumberText.h"
 #include "table/Tools.h"
@@ -56,91 +61,46 @@ std::int64_t sourceColumn(const std::vector<std::string>& header, const std::str
     return at ? static_cast<std::int64_t>(*at) : -1;
 }
 
-// The cell of `x` at (r, i) for a source column i (TBlank without one);
-// taken over instead of copied when the caller gave `x` up. Each source
-// column serves exactly one merged column, so a cell is taken at most once.
-template <class X>
-TableValue pick(X&& x, std::int64_t r, std::int64_t i) {
-    if (i < 0) return TableValue();
-    if constexpr (std::is_lvalue_reference_v<X>) {
-        return x.at_data.at(r, i);
-    } else {
-        if (TableValue* p = x.at_data.find(r, i)) return std::move(*p);
-        return TableValue();
-    }
-}
-
-template <class X>
-void fillRow(X&& x, std::int64_t r, const std::vector<std::int64_t>& source, TableValue* out) {
-    for (size_t c = 0; c < source.size(); ++c) {
-        const std::int64_t i = source[c];
-        if (i < 0) continue;
-        if constexpr (std::is_lvalue_reference_v<X>) {
-            out[c] = x.at_data.at(r, i);
-        } else {
-            if (TableValue* p = x.at_data.find(r, i)) out[c] = std::move(*p);
-        }
-    }
-}
-
-template <class X>
-void appendRow(X&& x, std::int64_t r, const std::vector<std::int64_t>& source, std::vector<TableValue>& cells) {
-    for (std::int64_t i : source) cells.push_back(pick(std::forward<X>(x), r, i));
-}
-
 // A table whose store is laid out as its counts say, from (0, 0).
 bool wellFormed(const ArrayTable& t) {
     return t.at_nRows >= 0 && t.at_nCols >= 0 && static_cast<std::int64_t>(t.at_header.size()) == t.at_nCols &&
            t.at_data.lower() == CellIndex{0, 0} && t.at_data.upper() == upperCorner(t.at_nRows, t.at_nCols);
 }
 
-template <class A>
-ArrayTable merge(A&& a, const ArrayTable& b) {
-    std::vector<std::string> all = a.at_header;
-    all.insert(all.end(), b.at_header.begin(), b.at_header.end());
+std::vector<const ArrayTable*> addressesOf(const std::vector<ArrayTable>& tables) {
+    std::vector<const ArrayTable*> out;
+    out.reserve(tables.size());
+    for (const ArrayTable& t : tables) out.push_back(&t);
+    return out;
+}
+
+// The merge laid out, each cell copied, or taken over from tables given up.
+template <bool Take>
+ArrayTable layOut(const std::vector<const ArrayTable*>& tables) {
+    TableMerge merge(tables);
     ArrayTable m;
-    m.at_header = setify(all);
-    m.at_nCols = static_cast<std::int64_t>(m.at_header.size());
-    m.at_nRows = a.at_nRows + b.at_nRows;
-
-    std::vector<std::int64_t> fromA, fromB;
-    fromA.reserve(m.at_header.size());
-    fromB.reserve(m.at_header.size());
-    for (const auto& h : m.at_header) {
-        fromA.push_back(sourceColumn(a.at_header, h));
-        fromB.push_back(sourceColumn(b.at_header, h));
-    }
-
+    m.at_nRows = merge.rows();
+    m.at_nCols = static_cast<std::int64_t>(merge.headings().size());
     const CellIndex upper = upperCorner(m.at_nRows, m.at_nCols);
-    const size_t total = cellCount({0, 0}, upper);
     std::vector<TableValue> cells;
-
-    if constexpr (!std::is_lvalue_reference_v<A>) {
-        // A table given up whose columns are already the merged columns keeps
-        // its store and gets the rows of b appended, so that merging many
-        // tables one after another into the table so far stays linear.
-        if (m.at_header == a.at_header && wellFormed(a) && total > 0) {
-            cells = std::move(a.at_data).releaseCells();
-            if (cells.capacity() < total) cells.reserve(std::max(total, 2 * cells.capacity()));
-            for (std::int64_t r = 0; r < b.at_nRows; ++r) appendRow(b, r, fromB, cells);
-            m.at_data = CellArray({0, 0}, upper, std::move(cells));
-            return m;
+    cells.reserve(cellCount({0, 0}, upper));
+    if (m.at_nCols > 0) {
+        for (std::int64_t k = 0; k < m.at_nRows; ++k) {
+            const TableMerge::Row row = merge.row(k);
+            for (size_t c = 0; c < row.size(); ++c) {
+                const TableValue* v = row.cell(c);
+                if (!v)
+                    cells.emplace_back();
+                else if constexpr (Take)
+                    // The tables are the caller's, given up, and each of
+                    // their cells serves one merged cell at most.
+                    cells.push_back(std::move(*const_cast<TableValue*>(v)));
+                else
+                    cells.push_back(*v);
+            }
         }
     }
-
-    // One store of the final size, blank at first; each cell that has a
-    // source is then written once, in index order.
-    if (total > 0) {
-        cells.resize(total);
-        const size_t width = m.at_header.size();
-        for (std::int64_t row = 0; row < m.at_nRows; ++row) {
-            TableValue* out = cells.data() + static_cast<size_t>(row) * width;
-            if (row < a.at_nRows)
-                fillRow(std::forward<A>(a), row, fromA, out);
-            else
-                fillRow(b, row - a.at_nRows, fromB, out);
-        }
-    }
+    m.at_header = merge.headings();
     m.at_data = CellArray({0, 0}, upper, std::move(cells));
     return m;
 }
@@ -283,41 +243,77 @@ ArrayTable atUpdateTable(const std::vector<CellUpdate>& updates, const ArrayTabl
 
 // ---- vertical merge ---------------------------------------------------------------------
 
-ArrayTable atMerge(const ArrayTable& a, const ArrayTable& b) { return merge(a, b); }
-ArrayTable atMerge(ArrayTable&& a, const ArrayTable& b) { return merge(std::move(a), b); }
+TableMerge::TableMerge(std::vector<const ArrayTable*> tables) : tables_(std::move(tables)) {
+    if (tables_.size() == 1) {
+        // One table is taken as it is, a repeated heading included.
+        headings_ = tables_[0]->at_header;
+        std::vector<std::int64_t> all(headings_.size());
+        for (size_t c = 0; c < all.size(); ++c) all[c] = static_cast<std::int64_t>(c);
+        sources_.push_back(std::move(all));
+    } else {
+        std::unordered_map<std::string_view, size_t> index;
+        for (const ArrayTable* t : tables_)
+            for (const auto& h : t->at_header)
+                if (index.emplace(h, headings_.size()).second) headings_.push_back(h);
+        for (const ArrayTable* t : tables_) {
+            // Of repeated headings in one table the leftmost column serves.
+            std::vector<std::int64_t> source(headings_.size(), -1);
+            for (size_t c = t->at_header.size(); c-- > 0;)
+                source[index.at(t->at_header[c])] = static_cast<std::int64_t>(c);
+            sources_.push_back(std::move(source));
+        }
+    }
+    for (const ArrayTable* t : tables_) {
+        offsets_.push_back(rows_);
+        rows_ += t->at_nRows;
+        laidOut_.push_back(wellFormed(*t));
+    }
+    lowest_ = offsets_;
+    for (size_t j = lowest_.size(); j-- > 1;) lowest_[j - 1] = std::min(lowest_[j - 1], lowest_[j]);
+}
+
+TableMerge::TableMerge(const std::vector<ArrayTable>& tables) : TableMerge(addressesOf(tables)) {}
+
+TableMerge::Row TableMerge::row(std::int64_t k) {
+    // Row k belongs to the last table whose rows start at k or before: what
+    // merging the tables one after another gives, also where a stored count
+    // is negative. The lowest offsets from each table on rise with the table,
+    // so that table is found by moving from the one asked for last.
+    while (at_ + 1 < lowest_.size() && lowest_[at_ + 1] <= k) ++at_;
+    while (at_ > 0 && lowest_[at_] > k) --at_;
+    Row out;
+    out.table_ = tables_[at_];
+    out.r_ = k - offsets_[at_];
+    out.source_ = &sources_[at_];
+    if (laidOut_[at_] && out.r_ >= 0 && out.r_ < out.table_->at_nRows && out.table_->at_nCols > 0)
+        out.cells_ = out.table_->at_data.cells().data() + out.r_ * out.table_->at_nCols;
+    return out;
+}
+
+ArrayTable mergeTables(const std::vector<const ArrayTable*>& tables) {
+    if (tables.empty()) throw std::invalid_argument("merge: no table");
+    if (tables.size() == 1) return *tables[0];
+    return layOut<false>(tables);
+}
+
+ArrayTable mergeTables(std::vector<ArrayTable>&& tables) {
+    if (tables.empty()) throw std::invalid_argument("merge: no table");
+    if (tables.size() == 1) return std::move(tables[0]);
+    return layOut<true>(addressesOf(tables));
+}
+
+ArrayTable atMerge(const ArrayTable& a, const ArrayTable& b) {
+    return mergeTables(std::vector<const ArrayTable*>{&a, &b});
+}
 
 ArrayTable sconcat(const std::vector<ArrayTable>& ts) {
     if (ts.empty()) throw std::invalid_argument("sconcat: empty sequence");
-    // The merge is associative, so merging from the left gives the table of
-    // merging from the right, without copying the rows merged so far.
-    ArrayTable acc = ts[0];
-    for (size_t i = 1; i < ts.size(); ++i) acc = atMerge(std::move(acc), ts[i]);
-    return acc;
+    return mergeTables(addressesOf(ts));
 }
 
 ArrayTable stimes(std::int64_t n, const ArrayTable& t) {
     if (n < 1) throw std::invalid_argument("stimes: positive count expected");
-    ArrayTable x = t;
-    while (n % 2 == 0) {
-        x = atMerge(x, x);
-        n /= 2;
-    }
-    if (n == 1) return x;
-    ArrayTable z = x;
-    x = atMerge(x, x);
-    n /= 2;
-    for (;;) {
-        if (n % 2 == 0) {
-            x = atMerge(x, x);
-            n /= 2;
-        } else if (n == 1) {
-            return atMerge(x, z);
-        } else {
-            z = atMerge(x, z);
-            x = atMerge(x, x);
-            n /= 2;
-        }
-    }
+    return stimesByDoubling(n, t);
 }
 
 }  // namespace svx

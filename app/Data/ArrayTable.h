@@ -5,6 +5,7 @@
 //
 // C++ spellings: `<>` -> combine.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,7 +32,6 @@ public:
 
     CellIndex lower() const { return lower_; }
     CellIndex upper() const { return upper_; }
-    std::int64_t rowCount() const { return extent(lower_.first, upper_.first); }
     std::int64_t colCount() const { return extent(lower_.second, upper_.second); }
 
     bool inBounds(std::int64_t r, std::int64_t c) const {
@@ -46,14 +46,6 @@ public:
 
     // The cells in index order.
     const std::vector<TableValue>& cells() const { return cells_; }
-    // Gives the cells up, leaving an array without cells behind.
-    std::vector<TableValue> releaseCells() && {
-        lower_ = {0, 0};
-        upper_ = {-1, -1};
-        std::vector<TableValue> out = std::move(cells_);
-        cells_.clear();
-        return out;
-    }
 
     friend bool operator==(const CellArray&, const CellArray&) = default;
 
@@ -119,17 +111,71 @@ ArrayTable atUpdateTable(const std::vector<CellUpdate>& updates, const ArrayTabl
 
 // ---- vertical merge ---------------------------------------------------------------
 
-// The rows of a, then the rows of b, under the union of their headings (each
-// distinct heading once, at its first occurrence); a cell whose table has no
-// column of that heading is TBlank. Of repeated headings within one table
-// only the leftmost column is kept. Linear in the cells; a first argument
-// given as an rvalue gives up its cells instead of copying them.
+// The merge of tables in their order, before its cells are laid out: the rows
+// of each table in turn, under the union of their headings (each distinct
+// heading once, at its first occurrence; headings compare exactly). In a row,
+// the cell under a heading is the one in the leftmost column of that heading
+// in the row's own table, blank where that table has none. One table alone is
+// taken as it is, repeated headings included. The row counts are the stored
+// ones: the rows of a table start where the counts before it end.
+// The tables are read, not copied: they must outlive the merge.
+class TableMerge {
+public:
+    explicit TableMerge(std::vector<const ArrayTable*> tables);
+    explicit TableMerge(const std::vector<ArrayTable>& tables);
+
+    const std::vector<std::string>& headings() const { return headings_; }
+    // The sum of the tables' row counts.
+    std::int64_t rows() const { return rows_; }
+
+    // One row of the merge.
+    class Row {
+    public:
+        std::size_t size() const { return source_->size(); }
+        // The cell under merged heading c; null for a blank one.
+        const TableValue* cell(std::size_t c) const {
+            const std::int64_t i = (*source_)[c];
+            if (i < 0) return nullptr;
+            if (cells_) return cells_ + i;
+            if (!table_->at_data.inBounds(r_, i)) return nullptr;
+            return &table_->at_data.at(r_, i);
+        }
+
+    private:
+        friend class TableMerge;
+        const ArrayTable* table_ = nullptr;
+        std::int64_t r_ = 0;
+        const std::vector<std::int64_t>* source_ = nullptr;
+        // The row's cells side by side, when its table is laid out as its counts say.
+        const TableValue* cells_ = nullptr;
+    };
+    // Row k of the merge, 0 <= k < rows(); cheapest when asked for in rising order.
+    Row row(std::int64_t k);
+
+private:
+    std::vector<const ArrayTable*> tables_;
+    std::vector<std::string> headings_;
+    std::vector<std::vector<std::int64_t>> sources_;  // per table, its column under each heading (-1: none)
+    std::vector<std::int64_t> offsets_;               // per table, the merged row of its row 0
+    std::vector<std::int64_t> lowest_;                // per table, the lowest offset from it on
+    std::vector<char> laidOut_;                       // per table, whether it is laid out as its counts say
+    std::int64_t rows_ = 0;
+    std::size_t at_ = 0;  // the table of the row asked for last
+};
+
+// The merge laid out as one table; the sequence must not be empty
+// (std::invalid_argument otherwise).
+ArrayTable mergeTables(const std::vector<const ArrayTable*>& tables);
+// The same, taking the cells over from tables the caller gives up.
+ArrayTable mergeTables(std::vector<ArrayTable>&& tables);
+
+// The rows of a, then the rows of b, under the union of their headings; of
+// repeated headings within one table only the leftmost column is kept.
 ArrayTable atMerge(const ArrayTable& a, const ArrayTable& b);
-ArrayTable atMerge(ArrayTable&& a, const ArrayTable& b);
 
 inline ArrayTable combine(const ArrayTable& a, const ArrayTable& b) { return atMerge(a, b); }
-// t1 <> (t2 <> (... <> tn)); the sequence must not be empty
-// (std::invalid_argument otherwise).
+// t1 <> (t2 <> (... <> tn)), which the merge's associativity makes one merge
+// of all; the sequence must not be empty (std::invalid_argument otherwise).
 ArrayTable sconcat(const std::vector<ArrayTable>& ts);
 // n copies merged by repeated doubling; n must be at least 1
 // (std::invalid_argument otherwise).

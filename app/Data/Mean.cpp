@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "Data/Semigroup.h"
+
 namespace svx {
 
 Mean meanOver(const std::vector<double>& xs) {
@@ -38,28 +40,7 @@ Mean mconcat(const std::vector<Mean>& ms) {
 Mean stimes(std::int64_t n, const Mean& m) {
     if (n < 0) throw std::invalid_argument("stimes: negative count");
     if (n == 0) return def<Mean>();
-    // Repeated doubling: the powers of m are combined in as the bits of n require.
-    Mean x = m;
-    while (n % 2 == 0) {
-        x = combine(x, x);
-        n /= 2;
-    }
-    if (n == 1) return x;
-    Mean z = x;
-    x = combine(x, x);
-    n /= 2;
-    for (;;) {
-        if (n % 2 == 0) {
-            x = combine(x, x);
-            n /= 2;
-        } else if (n == 1) {
-            return combine(x, z);
-        } else {
-            z = combine(x, z);
-            x = combine(x, x);
-            n /= 2;
-        }
-    }
+    return stimesByDoubling(n, m);
 }
 
 }  // namespace svx

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "testsupport/Unprivileged.h"
 #include "table/Data/Table/CSV.h"
 #include "table/FileSystem.h"
+#include "table/Tools.h"
 
 using namespace svx;
 
@@ -25,6 +27,35 @@ std::string mergedText(const test::TempDir& tmp, const std::vector<std::string>&
     const LangSet answer = saveMergedTables(paths, tmp.path("out"), [](const auto&, const auto& op) { return op(); });
     if (answer.kind != LangSet::Kind::TOk) return say(answer);
     return tmp.bytesOf("out.csv");
+}
+
+// The merge as the batch screen describes it, in row form: one table is
+// taken as it is; of several, the headings are the distinct heading texts
+// in the order of their first appearance (setify, which the merge's own
+// lookup must agree with), and each row, table by table, has
+// under every heading its own cell in the first column of its table with that
+// heading, or a blank one.
+Table modelMerge(const std::vector<ArrayTable>& tables) {
+    if (tables.size() == 1) return atToTable(tables[0]);
+    std::vector<std::string> all;
+    for (const ArrayTable& t : tables) all.insert(all.end(), t.at_header.begin(), t.at_header.end());
+    const std::vector<std::string> headings = setify(all);
+    Table out(1);
+    for (const std::string& h : headings) out[0].push_back(TableValue::TString(h));
+    for (const ArrayTable& t : tables) {
+        for (const TableRow& row : atGetRows(t)) {
+            TableRow merged;
+            for (const std::string& h : headings) {
+                const auto at = std::find(t.at_header.begin(), t.at_header.end(), h);
+                const bool has = at != t.at_header.end();
+                merged.push_back(has ? row[size_t(at - t.at_header.begin())] : TableValue::TBlank());
+            }
+            out.push_back(std::move(merged));
+        }
+        // A table without headings still brings its rows, every cell blank.
+        if (t.at_nCols == 0) out.insert(out.end(), size_t(t.at_nRows), TableRow(headings.size()));
+    }
+    return out;
 }
 
 }  // namespace
@@ -119,9 +150,9 @@ TEST(MergeTablesTest, AppendedExtensionIsGuardedAndTheChosenNameIsNot) {
 }
 
 TEST(MergeTablesTest, ManyTablesGiveWhatMergingThemOneAfterAnotherGives) {
-    // The saved file and the merged table against merging the tables one
-    // after another: short and long tables, headings repeated within a table
-    // and tables without rows, mixed.
+    // The saved file and the merged table against a plain model of the merge
+    // and against merging the tables one after another: short and long
+    // tables, headings repeated within a table and tables without rows, mixed.
     struct Case {
         unsigned seed;
         unsigned maxRows;
@@ -146,15 +177,18 @@ TEST(MergeTablesTest, ManyTablesGiveWhatMergingThemOneAfterAnotherGives) {
             paths.push_back(tmp.put("t" + std::to_string(i) + ".csv", text));
             tables.push_back(*atFromTable(parseCsvText(text)));
         }
-        ArrayTable sequential = tables[0];
-        for (size_t i = 1; i < tables.size(); ++i) sequential = atMerge(sequential, tables[i]);
+        const Table expected = modelMerge(tables);
         std::string written;
-        for (const TableRow& row : atToTable(sequential)) written += csvLine(row) + "\r\n";
+        for (const TableRow& row : expected) written += csvLine(row) + "\r\n";
         EXPECT_EQ(mergedText(tmp, paths), written) << k.seed;
 
         const auto merged = mergeTableFiles(paths);
         ASSERT_EQ(merged.index(), 1u) << k.seed;
-        EXPECT_EQ(std::get<1>(merged), sequential) << k.seed;
+        EXPECT_EQ(std::get<1>(merged), *atFromTable(expected)) << k.seed;
+        // Merged one after another, the tables give the same.
+        ArrayTable sequential = tables[0];
+        for (size_t i = 1; i < tables.size(); ++i) sequential = atMerge(sequential, tables[i]);
+        EXPECT_EQ(sequential, std::get<1>(merged)) << k.seed;
     }
 }
 

@@ -189,7 +189,7 @@ TEST(ArrayTableTest, MergeWithEmptyParts) {
     EXPECT_EQ(atMerge(xx, *atFromTable(Table{{}})).at_header, VS{"x"});
 }
 
-TEST(ArrayTableTest, MergeIsAssociativeAndMovingGivesTheSameTable) {
+TEST(ArrayTableTest, MergeIsAssociativeAndTakingCellsOverGivesTheSameTable) {
     auto a = table({"x", "y"}, {{I(1), S("a long text that lives on the heap")}});
     auto b = table({"y", "z", "y"}, {{I(3), I(4), I(0)}, {I(5), I(6), I(0)}});
     auto c = table({"w", "x"}, {{S("c"), I(7)}});
@@ -198,10 +198,8 @@ TEST(ArrayTableTest, MergeIsAssociativeAndMovingGivesTheSameTable) {
     EXPECT_EQ(left, right);
     EXPECT_EQ(sconcat({a, b, c}), left);
 
-    ArrayTable acc = a;
-    acc = atMerge(std::move(acc), b);
-    acc = atMerge(std::move(acc), c);
-    EXPECT_EQ(acc, left);
+    EXPECT_EQ(mergeTables(std::vector<ArrayTable>{a, b, c}), left);
+    EXPECT_EQ(mergeTables(std::vector<ArrayTable>{b}), b);
 
     EXPECT_EQ(sconcat({b}), b);
     EXPECT_EQ(stimes(1, b), b);
@@ -224,4 +222,13 @@ TEST(ArrayTableTest, MalformedTablesAreNeverReadOutside) {
     auto m2 = atMerge(negative, table({"a"}, {{I(5)}, {I(6)}, {I(7)}}));
     EXPECT_EQ(m2.at_nRows, 1);
     EXPECT_EQ(atGetRows(m2), (Table{{I(7)}}));
+    // Merged in one go, such tables give what merging them one after
+    // another gives.
+    const auto three = table({"a"}, {{I(1)}, {I(2)}, {I(3)}});
+    for (const auto& ts : std::vector<std::vector<ArrayTable>>{{three, negative, three}, {negative, three, three},
+                                                               {three, bad, negative, three}}) {
+        ArrayTable sequential = ts[0];
+        for (size_t i = 1; i < ts.size(); ++i) sequential = atMerge(sequential, ts[i]);
+        EXPECT_EQ(sconcat(ts), sequential);
+    }
 }

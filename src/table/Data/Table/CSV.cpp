@@ -399,10 +399,7 @@ void appendCellText(std::string& out, const TableValue& v) {
 }  // namespace
 
 void appendCsvLine(std::string& out, std::span<const TableValue> cells) {
-    for (size_t k = 0; k < cells.size(); ++k) {
-        if (k) out += ';';
-        appendCellText(out, cells[k]);
-    }
+    appendCsvLineOf(out, cells.size(), [cells](std::size_t k) { return &cells[k]; });
 }
 
 void appendCsvCell(std::string& out, const TableValue& v) { appendCellText(out, v); }

@@ -100,6 +100,15 @@ std::string csvImplode(const std::string& first, const std::vector<std::string>&
 std::string csvLine(const TableRow& row);
 // The same line appended to `out`.
 void appendCsvLine(std::string& out, std::span<const TableValue> cells);
+// The line of `count` cells appended to `out`, cell k given by cellAt(k) as
+// a pointer, null for a blank cell.
+template <class CellAt>
+void appendCsvLineOf(std::string& out, std::size_t count, CellAt&& cellAt) {
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k) out += ';';
+        if (const TableValue* v = cellAt(k)) appendCsvCell(out, *v);
+    }
+}
 // Every row's line followed by LF.
 std::string showTable(CSV, const Table& table);
 // Writes showTable's text as a text file (CR LF line ends), produced while it
