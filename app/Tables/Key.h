@@ -95,20 +95,6 @@ namespace detail {
 std::optional<std::int64_t> openingCode(const TableRow& row);
 // Whether the row is a heading row (first cell a text beginning "Onset").
 bool isHeadingRow(const TableRow& row);
-// Whether the cell reads as a number, written to x. The hot loops of the
-// table readers take this form: handing an optional number around costs a
-// stall per cell.
-inline bool readNumber(const TableValue& cell, double& x) {
-    if (cell.isReal()) {
-        x = cell.realValue();
-        return true;
-    }
-    // A sheet's rows run to its widest row: blank cells are common too.
-    if (cell.isBlank()) return false;
-    const std::optional<double> n = fromTableValue<double>(cell);
-    if (n) x = *n;
-    return n.has_value();
-}
 // The onset of a data row: its first cell read as a number.
 inline std::optional<double> onsetOf(const TableRow& row) {
     if (row.empty()) return std::nullopt;
@@ -212,9 +198,8 @@ void walkKeyTable(const Table& rows, Visit&& visit) {
                     code = *c;  // ends the section and opens the next one
                     state = State::SeekingHeading;
                 } else {
-                    double onset = 0.0;
-                    if (!detail::readNumber(row.front(), onset) || !visit(Key{code, onset}, std::as_const(headings), row))
-                        state = State::Scanning;
+                    const std::optional<double> onset = fromTableValue<double>(row.front());
+                    if (!onset || !visit(Key{code, *onset}, std::as_const(headings), row)) state = State::Scanning;
                 }
                 break;
         }

@@ -304,6 +304,10 @@ template <class T>
 struct FromTableValue;  // implemented below for integer, decimal, truth value, text
 
 namespace detail {
+// The one reader of a number from a cell: every table (key tables, baselines,
+// means, splits) reads its number cells through these, by way of
+// fromTableValue. Texts of the plain form of lab cells ("-12", "-123,4567")
+// take a short way that gives the general readers' values.
 std::optional<std::int64_t> cellToInteger(const TableValue& v);
 std::optional<double> cellToDecimal(const TableValue& v);
 std::optional<bool> cellToBool(const TableValue& v);
@@ -323,8 +327,10 @@ struct FromTableValue<std::int64_t> : FromTableValueBase<FromTableValue<std::int
 template <>
 struct FromTableValue<double> : FromTableValueBase<FromTableValue<double>, double> {
     static std::optional<double> fromTableValue(const TableValue& v) {
-        // Numeric cells, by far the most common, need no call.
+        // Decimal cells, by far the most common, need no call, and neither
+        // do blanks: a sheet's rows run to its widest row.
         if (v.isReal()) return v.realValue();
+        if (v.isBlank()) return std::nullopt;
         return detail::cellToDecimal(v);
     }
     static Failable<double> fromTableValuePrime(const TableValue& v) {
