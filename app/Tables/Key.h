@@ -51,8 +51,10 @@ inline bool operator==(const Key& a, const Key& b) { return a.k_stimulus == b.k_
 // this is a strict weak order (std::sort, std::stable_sort and std::map stay
 // valid and keep or place every key). Note that equivalence is not `==` for
 // NaN onsets: two NaN-onset keys of one code are equivalent in the order but
-// not equal, so a std::map holds at most one of them per code. Exact lookups
-// must go through `findKey`, which never finds a NaN-onset key.
+// not equal, so a std::map holds at most one of them per code. An exact
+// lookup by this order must therefore refuse a NaN-onset key before it
+// searches (`hasNaNOnset`), as `findKey` does for a map and the row map and
+// the baseline join do for their sorted lists.
 inline std::weak_ordering operator<=>(const Key& a, const Key& b) {
     if (a.k_stimulus < b.k_stimulus) return std::weak_ordering::less;
     if (b.k_stimulus < a.k_stimulus) return std::weak_ordering::greater;
