@@ -163,16 +163,20 @@ void joinBaselineInto(const std::string& name, const std::optional<Table>& baseS
     ValuesIndex index(values);
     walkKeyTable(*baseSheet, [&](const Key& k, const Headings&, const TableRow& row) {
         // The baseline: the first cell after the onset, a number.
-        const std::optional<double> base = row.size() < 2 ? std::nullopt : fromTableValue<double>(row[1]);
-        if (!base) return false;
+        double base = 0.0;
+        if (row.size() < 2 || !detail::readCellDecimal(row[1], base)) return false;
         Baseline* b = slots(k);
         if (b == nullptr) return true;
         b->bl_name = name;
-        b->bl_baseline = *base;
+        b->bl_baseline = base;
         if (const std::size_t m = index.find(k); m != ValuesIndex::npos) {
             const ValuesRow& v = values[m];
             for (auto c = v.row->begin() + 1; c != v.row->end(); ++c) {
-                b->bl_values.push_back(fromTableValue<double>(*c));
+                double x = 0.0;
+                if (detail::readCellDecimal(*c, x))
+                    b->bl_values.push_back(x);
+                else
+                    b->bl_values.pushAbsent();
             }
             b->bl_heading = sections[v.section];
         }

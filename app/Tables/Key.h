@@ -200,8 +200,10 @@ void walkKeyTable(const Table& rows, Visit&& visit) {
                     code = *c;  // ends the section and opens the next one
                     state = State::SeekingHeading;
                 } else {
-                    const std::optional<double> onset = fromTableValue<double>(row.front());
-                    if (!onset || !visit(Key{code, *onset}, std::as_const(headings), row)) state = State::Scanning;
+                    double onset = 0.0;
+                    if (!detail::readCellDecimal(row.front(), onset) ||
+                        !visit(Key{code, onset}, std::as_const(headings), row))
+                        state = State::Scanning;
                 }
                 break;
         }

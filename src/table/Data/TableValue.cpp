@@ -113,21 +113,10 @@ TableValue byteStringCell(std::string_view bytes) {
 
 namespace detail {
 
-std::optional<std::int64_t> cellToInteger(const TableValue& v) {
+std::optional<std::int64_t> cellToIntegerByGrammar(const TableValue& v) {
     switch (v.kind()) {
         case TableValue::Kind::TBlank: return std::nullopt;
         case TableValue::Kind::TString: {
-            // Most number cells of lab tables take the plain form ("-12"):
-            // their value, the sign applied to the digits, needs no list of
-            // readings. A point makes the text no integer ("4.0" is refused
-            // whole, "4,0" leaves a rest). Digits beyond the range go on to
-            // the general reader, which decides them.
-            if (const auto n = plainNumber(v.text())) {
-                if (n->point) return std::nullopt;
-                constexpr std::uint64_t kMax = 9223372036854775807u;
-                if (n->digits <= kMax)
-                    return n->negative ? -static_cast<std::int64_t>(n->digits) : static_cast<std::int64_t>(n->digits);
-            }
             const auto rs = readIntegerText(v.text());
             if (rs.size() == 1 && rs[0].rest.empty()) return rs[0].value;
             return std::nullopt;
@@ -144,21 +133,11 @@ std::optional<std::int64_t> cellToInteger(const TableValue& v) {
     return std::nullopt;
 }
 
-std::optional<double> cellToDecimal(const TableValue& v) {
+std::optional<double> cellToDecimalByGrammar(const TableValue& v) {
     switch (v.kind()) {
         case TableValue::Kind::TBlank: return std::nullopt;
         case TableValue::Kind::TString: {
             const std::string_view s = v.text();
-            // The plain form ("-123,4567"): digits of at most 2^53 divided by
-            // an exact power of ten are rounded once, correctly, to the
-            // nearest double, the value the general reader gives; the sign
-            // is applied after rounding ("-0" gives -0.0).
-            if (const auto n = plainNumber(s); n && n->digits <= (std::uint64_t{1} << 53)) {
-                static constexpr double kPow10[] = {1e0, 1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                                                    1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
-                const double x = static_cast<double>(n->digits) / kPow10[n->fraction];
-                return n->negative ? -x : x;
-            }
             if (s == ".") return 0.0;
             std::string t(s);
             for (char& c : t)

@@ -169,20 +169,10 @@ TEST(TableValue, PlainNumberCellsReadAsTheRulesSay) {
         {"-9223372036854775808", -9223372036854775808.0},
         {"1,", 1.0},       // the point with nothing after it is the accepted rest
         {"1,2,", 1.2},     // so is the second point here
-        {"1,2,3", std::nullopt},
-        {",1", std::nullopt},
-        {"-", std::nullopt},
-        {"-,5", std::nullopt},
-        {"--1", std::nullopt},
-        {"+1", std::nullopt},
-        {" 1", 1.0},
-        {"1 ", std::nullopt},
-        {"(1)", 1.0},
-        {"- 1", -1.0},
-        {"0x1A", 26.0},
-        {"1e5", 100000.0},
-        {"-Infinity", -kInf},
-        {"", std::nullopt},
+        {"1,2,3", std::nullopt}, {",1", std::nullopt},  {"-", std::nullopt},  {"-,5", std::nullopt},
+        {"--1", std::nullopt},   {"+1", std::nullopt},  {"1 ", std::nullopt}, {"", std::nullopt},
+        {" 1", 1.0},             {"(1)", 1.0},          {"- 1", -1.0},        {"0x1A", 26.0},
+        {"1e5", 100000.0},       {"-Infinity", -kInf},
     };
     for (const DecimalCase& c : decimals) {
         const std::optional<double> got = fromTableValue<double>(TV::TString(c.text));
@@ -201,12 +191,9 @@ TEST(TableValue, PlainNumberCellsReadAsTheRulesSay) {
         {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
         {"9223372036854775808", std::nullopt},  // beyond the range
         {"9999999999999999999", std::nullopt},
-        {"1,5", std::nullopt},  // a rest ",5"
-        {"1,", std::nullopt},
+        {"1,5", std::nullopt},   // a rest ",5"
         {"12.0", std::nullopt},  // a fraction refuses the whole number
-        {"-007,50", std::nullopt},
-        {"-", std::nullopt},
-        {"", std::nullopt},
+        {"1,", std::nullopt},    {"-007,50", std::nullopt}, {"-", std::nullopt}, {"", std::nullopt},
     };
     for (const auto& [text, value] : integers) EXPECT_EQ(fromTableValue<std::int64_t>(TV::TString(text)), value) << text;
 }
