@@ -63,7 +63,7 @@ std::optional<LangSet> uiSplitWrittenNonEdaTable(const std::string& path, const 
     // A path that is not read as a CSV table is split as the file would be.
     if (tableFileKind(path) != TableFileKind::Csv) return uiSplitNonEdaTable(path, guard);
     return guardSplit(path, guard, [&]() -> std::optional<LangSet> {
-        writeSplittedWrittenTable(path, written, lines);
+        writeSplittedTablesOfWrittenFile(path, written, lines);
         return std::nullopt;
     });
 }

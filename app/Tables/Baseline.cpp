@@ -164,7 +164,7 @@ void joinBaselineInto(const std::string& name, const std::optional<Table>& baseS
     walkKeyTable(*baseSheet, [&](const Key& k, const Headings&, const TableRow& row) {
         // The baseline: the first cell after the onset, a number.
         double base = 0.0;
-        if (row.size() < 2 || !detail::readNumber(row[1], base)) return false;
+        if (row.size() < 2 || !detail::readCellDecimal(row[1], base)) return false;
         Baseline* b = slots(k);
         if (b == nullptr) return true;
         b->bl_name = name;
@@ -173,7 +173,7 @@ void joinBaselineInto(const std::string& name, const std::optional<Table>& baseS
             const ValuesRow& v = values[m];
             for (auto c = v.row->begin() + 1; c != v.row->end(); ++c) {
                 double x = 0.0;
-                if (detail::readNumber(*c, x))
+                if (detail::readCellDecimal(*c, x))
                     b->bl_values.push_back(x);
                 else
                     b->bl_values.pushAbsent();

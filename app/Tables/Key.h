@@ -51,8 +51,10 @@ inline bool operator==(const Key& a, const Key& b) { return a.k_stimulus == b.k_
 // this is a strict weak order (std::sort, std::stable_sort and std::map stay
 // valid and keep or place every key). Note that equivalence is not `==` for
 // NaN onsets: two NaN-onset keys of one code are equivalent in the order but
-// not equal, so a std::map holds at most one of them per code. Exact lookups
-// must go through `findKey`, which never finds a NaN-onset key.
+// not equal, so a std::map holds at most one of them per code. An exact
+// lookup by this order must therefore refuse a NaN-onset key before it
+// searches (`hasNaNOnset`), as `findKey` does for a map and the row map and
+// the baseline join do for their sorted lists.
 inline std::weak_ordering operator<=>(const Key& a, const Key& b) {
     if (a.k_stimulus < b.k_stimulus) return std::weak_ordering::less;
     if (b.k_stimulus < a.k_stimulus) return std::weak_ordering::greater;
@@ -95,20 +97,6 @@ namespace detail {
 std::optional<std::int64_t> openingCode(const TableRow& row);
 // Whether the row is a heading row (first cell a text beginning "Onset").
 bool isHeadingRow(const TableRow& row);
-// Whether the cell reads as a number, written to x. The hot loops of the
-// table readers take this form: handing an optional number around costs a
-// stall per cell.
-inline bool readNumber(const TableValue& cell, double& x) {
-    if (cell.isReal()) {
-        x = cell.realValue();
-        return true;
-    }
-    // A sheet's rows run to its widest row: blank cells are common too.
-    if (cell.isBlank()) return false;
-    const std::optional<double> n = fromTableValue<double>(cell);
-    if (n) x = *n;
-    return n.has_value();
-}
 // The onset of a data row: its first cell read as a number.
 inline std::optional<double> onsetOf(const TableRow& row) {
     if (row.empty()) return std::nullopt;
@@ -213,7 +201,8 @@ void walkKeyTable(const Table& rows, Visit&& visit) {
                     state = State::SeekingHeading;
                 } else {
                     double onset = 0.0;
-                    if (!detail::readNumber(row.front(), onset) || !visit(Key{code, onset}, std::as_const(headings), row))
+                    if (!detail::readCellDecimal(row.front(), onset) ||
+                        !visit(Key{code, onset}, std::as_const(headings), row))
                         state = State::Scanning;
                 }
                 break;

@@ -25,45 +25,16 @@ std::vector<Updater> withBaseLine(const std::string& measure, const std::string&
             BLCorrection{measure + "_Neu_BLkorr", measure, base + "_Neu"}};
 }
 
-namespace detail {
-
-std::optional<std::int64_t> readKeyInteger(const TableValue& v) {
-    if (v.isString()) {
-        if (const auto n = plainNumber(v.text()); n && !n->point) {
-            constexpr std::uint64_t kMax = 9223372036854775807u;
-            if (!n->negative && n->digits <= kMax) return static_cast<std::int64_t>(n->digits);
-            if (n->negative && n->digits <= kMax) return -static_cast<std::int64_t>(n->digits);
-        }
-    }
-    return fromTableValue<std::int64_t>(v);
-}
-
-std::optional<double> readMeanValue(const TableValue& v) {
-    if (v.isString()) {
-        // Digits of at most 2^53 divided by an exact power of ten are rounded
-        // once, correctly: the nearest double, as the general reader gives.
-        static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-        if (const auto n = plainNumber(v.text()); n && n->digits <= (std::uint64_t{1} << 53)) {
-            const double x = static_cast<double>(n->digits) / kPow10[n->fraction];
-            return n->negative ? -x : x;
-        }
-    }
-    return fromTableValue<double>(v);
-}
-
-}  // namespace detail
-
 namespace {
 
 // The key of the cells of the four key columns, in their column order.
 std::optional<MeanKey> keyOfCells(const TableValue& startle, const TableValue& phase, const TableValue& block,
                                   const TableValue& skript) {
-    const auto s = detail::readKeyInteger(startle);
+    const auto s = fromTableValue<std::int64_t>(startle);
     if (!s) return std::nullopt;
-    const auto p = detail::readKeyInteger(phase);
+    const auto p = fromTableValue<std::int64_t>(phase);
     if (!p) return std::nullopt;
-    const auto b = detail::readKeyInteger(block);
+    const auto b = fromTableValue<std::int64_t>(block);
     if (!b) return std::nullopt;
     return MeanKey{*s, *p, show(skript), *b};
 }
@@ -83,7 +54,7 @@ std::optional<std::pair<MeanKey, TableRow>> rowToMeanKey(const TableRow& row) {
 std::optional<TA> directValue(const TableRow& row) {
     auto kr = rowToMeanKey(row);
     if (!kr || kr->second.empty()) return std::nullopt;
-    const auto v = detail::readMeanValue(kr->second[0]);
+    const auto v = fromTableValue<double>(kr->second[0]);
     if (!v) return std::nullopt;
     return TA{std::move(kr->first), *v};
 }
@@ -91,8 +62,8 @@ std::optional<TA> directValue(const TableRow& row) {
 std::optional<TA> diffValue(const TableRow& row) {
     auto kr = rowToMeanKey(row);
     if (!kr || kr->second.size() < 2) return std::nullopt;
-    const auto a = detail::readMeanValue(kr->second[0]);
-    const auto b = detail::readMeanValue(kr->second[1]);
+    const auto a = fromTableValue<double>(kr->second[0]);
+    const auto b = fromTableValue<double>(kr->second[1]);
     if (!a || !b) return std::nullopt;
     return TA{std::move(kr->first), *a - *b};
 }
@@ -355,7 +326,7 @@ std::vector<ColumnValues> readInputCells(const Table& table, const std::vector<s
             ColumnValues& out = values[j];
             for (size_t r = r0; r < r1; ++r) {
                 if (rowKey[r] < 0) continue;
-                if (auto v = detail::readMeanValue(cellAt(table[r + 1], columns[j]))) {
+                if (auto v = fromTableValue<double>(cellAt(table[r + 1], columns[j]))) {
                     out.value[r] = *v;
                     out.present[r] = 1;
                 }

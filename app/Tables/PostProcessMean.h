@@ -88,14 +88,6 @@ std::optional<TA> directValue(const TableRow& row);
 // The key and the fifth cell minus the sixth.
 std::optional<TA> diffValue(const TableRow& row);
 
-namespace detail {
-// The integer and number readings of cells (fromTableValue), with a short
-// way for the plain forms of lab tables ("-12", "-123,4567", plainNumber)
-// that gives the same values without the general readers' lists and copies.
-std::optional<std::int64_t> readKeyInteger(const TableValue& v);
-std::optional<double> readMeanValue(const TableValue& v);
-}  // namespace detail
-
 // ---- catalogue and folding --------------------------------------------------------
 
 struct MeanColumn {

@@ -47,12 +47,12 @@ const TableRow kNoHeading;
 
 const TableRow& rowCells(const Table& table, std::size_t k) { return k == kNoRow ? kNoHeading : table[k]; }
 
-// How the split reads the marks of its table: as they are (a table read from
-// a file), or as the CSV reader gives them back from the file the table has
-// just been written to.
-enum class Seen { AsGiven, AsReadBack };
+// Which cells the split reads its marks from: the table's own (a table read
+// from a file), or those the CSV reader gives back from the file the table
+// has just been written to.
+enum class MarksFrom { TableCells, CsvReadBack };
 
-std::vector<PartRows> partRows(const Table& table, Seen seen) {
+std::vector<PartRows> partRows(const Table& table, MarksFrom from) {
     // A heading position is that of a non-empty text, which reads back as the
     // same text in the same place: the heading needs no read-back view.
     const TableRow& heading = table.empty() ? kNoHeading : table.front();
@@ -60,8 +60,8 @@ std::vector<PartRows> partRows(const Table& table, Seen seen) {
     const auto longPos = findHeading(heading, "IsLong");
     // A cell that is not read back (an empty last one) would be blank: no
     // integer either way.
-    auto mark = [seen](const TableRow& row, std::optional<size_t> pos) {
-        return seen == Seen::AsReadBack
+    auto mark = [from](const TableRow& row, std::optional<size_t> pos) {
+        return from == MarksFrom::CsvReadBack
                    ? cellAt(row, pos, csvCellAsReadBack)
                    : cellAt(row, pos, [](const TableValue& v) -> const TableValue& { return v; });
     };
@@ -105,7 +105,7 @@ std::string splitWord(SemanticTableNonEda::Kind kind) {
 
 std::vector<SemanticTableNonEda> splitTable(const Table& table) {
     std::vector<SemanticTableNonEda> parts;
-    for (const PartRows& part : partRows(table, Seen::AsGiven)) {
+    for (const PartRows& part : partRows(table, MarksFrom::TableCells)) {
         SemanticTableNonEda out{part.kind, {}};
         out.table.reserve(part.rows.size());
         for (std::size_t k : part.rows) {
@@ -132,16 +132,16 @@ std::vector<std::string> splittedTableNames(const std::string& path) {
 }
 
 void writeSplittedTables(const std::string& path, const Table& table) {
-    writeParts(path, partRows(table, Seen::AsGiven),
+    writeParts(path, partRows(table, MarksFrom::TableCells),
                [&table](std::string& text, std::size_t k) { appendCsvLine(text, rowCells(table, k)); });
 }
 
-void writeSplittedWrittenTable(const std::string& path, const Table& written, const CsvText& lines) {
+void writeSplittedTablesOfWrittenFile(const std::string& path, const Table& written, const CsvText& lines) {
     if (!csvReadsBackAsWritten(lines) || !opensForReading(path)) {
         writeSplittedTables(path, readTable(CSV{}, path).value());
         return;
     }
-    writeParts(path, partRows(written, Seen::AsReadBack), [&lines](std::string& text, std::size_t k) {
+    writeParts(path, partRows(written, MarksFrom::CsvReadBack), [&lines](std::string& text, std::size_t k) {
         if (k != kNoRow) text += csvLineAsReadBack(lines.line(k));
     });
 }

@@ -53,6 +53,6 @@ void writeSplittedTables(const std::string& path, const Table& table);
 // would not read back so (it is no valid UTF-8) or the file would not be
 // read (no regular file, not readable), from the file, failing as that
 // split fails.
-void writeSplittedWrittenTable(const std::string& path, const Table& written, const CsvText& lines);
+void writeSplittedTablesOfWrittenFile(const std::string& path, const Table& written, const CsvText& lines);
 
 }  // namespace svx

@@ -113,7 +113,7 @@ TableValue byteStringCell(std::string_view bytes) {
 
 namespace detail {
 
-std::optional<std::int64_t> cellToInteger(const TableValue& v) {
+std::optional<std::int64_t> cellToIntegerByGrammar(const TableValue& v) {
     switch (v.kind()) {
         case TableValue::Kind::TBlank: return std::nullopt;
         case TableValue::Kind::TString: {
@@ -133,7 +133,7 @@ std::optional<std::int64_t> cellToInteger(const TableValue& v) {
     return std::nullopt;
 }
 
-std::optional<double> cellToDecimal(const TableValue& v) {
+std::optional<double> cellToDecimalByGrammar(const TableValue& v) {
     switch (v.kind()) {
         case TableValue::Kind::TBlank: return std::nullopt;
         case TableValue::Kind::TString: {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "table/Control/Failable.h"
+#include "table/Data/NumberText.h"
 
 namespace svx {
 
@@ -304,8 +305,62 @@ template <class T>
 struct FromTableValue;  // implemented below for integer, decimal, truth value, text
 
 namespace detail {
-std::optional<std::int64_t> cellToInteger(const TableValue& v);
-std::optional<double> cellToDecimal(const TableValue& v);
+// The integer and decimal of a cell by the number grammar, for every cell.
+std::optional<std::int64_t> cellToIntegerByGrammar(const TableValue& v);
+std::optional<double> cellToDecimalByGrammar(const TableValue& v);
+
+// The one reader of a number from a cell: every table (key tables, baselines,
+// means, splits) reads its number cells through these, by way of
+// fromTableValue or, in the hot loops, readCellDecimal. Decimal and blank
+// cells and texts of the plain form of lab cells ("-12", "-123,4567",
+// plainNumber) take a short way that gives the grammar's values; every other
+// cell is read by the grammar. Inline: they are read for every cell of a
+// large table.
+inline std::optional<std::int64_t> cellToInteger(const TableValue& v) {
+    if (v.isString()) {
+        if (const auto n = plainNumber(v.text())) {
+            // A point makes the text no integer ("4.0" is refused whole,
+            // "4,0" leaves a rest). Digits beyond the range are left to
+            // the grammar.
+            if (n->point) return std::nullopt;
+            constexpr std::uint64_t kMax = 9223372036854775807u;
+            if (n->digits <= kMax)
+                return n->negative ? -static_cast<std::int64_t>(n->digits) : static_cast<std::int64_t>(n->digits);
+        }
+    }
+    return cellToIntegerByGrammar(v);
+}
+// The decimal form writes the number to x and says whether there is one: the
+// hot loops of the table readers take this form, as handing an optional
+// number around costs a stall per cell.
+inline bool readCellDecimal(const TableValue& v, double& x) {
+    if (v.isReal()) {
+        x = v.realValue();
+        return true;
+    }
+    // A sheet's rows run to its widest row: blank cells are common too.
+    if (v.isBlank()) return false;
+    if (v.isString()) {
+        // Digits of at most 2^53 divided by an exact power of ten are
+        // rounded once, correctly, to the nearest double, the value the
+        // grammar gives; the sign is applied after rounding ("-0" gives -0.0).
+        if (const auto n = plainNumber(v.text()); n && n->digits <= (std::uint64_t{1} << 53)) {
+            static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                                1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
+            const double d = static_cast<double>(n->digits) / kPow10[n->fraction];
+            x = n->negative ? -d : d;
+            return true;
+        }
+    }
+    const std::optional<double> d = cellToDecimalByGrammar(v);
+    if (d) x = *d;
+    return d.has_value();
+}
+inline std::optional<double> cellToDecimal(const TableValue& v) {
+    double x = 0.0;
+    if (!readCellDecimal(v, x)) return std::nullopt;
+    return x;
+}
 std::optional<bool> cellToBool(const TableValue& v);
 // The failure of a cell that does not convert: "<prefix><cell text>'".
 FailValue cellFailure(const char* prefix, const TableValue& v);
@@ -322,11 +377,7 @@ struct FromTableValue<std::int64_t> : FromTableValueBase<FromTableValue<std::int
 };
 template <>
 struct FromTableValue<double> : FromTableValueBase<FromTableValue<double>, double> {
-    static std::optional<double> fromTableValue(const TableValue& v) {
-        // Numeric cells, by far the most common, need no call.
-        if (v.isReal()) return v.realValue();
-        return detail::cellToDecimal(v);
-    }
+    static std::optional<double> fromTableValue(const TableValue& v) { return detail::cellToDecimal(v); }
     static Failable<double> fromTableValuePrime(const TableValue& v) {
         auto r = detail::cellToDecimal(v);
         if (!r) return detail::cellFailure("Expected number but got '", v);

@@ -121,38 +121,6 @@ TEST(MeanKeyTest, DirectAndDifferenceValuesReadNumberCells) {
     EXPECT_FALSE(diffValue({S("x"), S("1"), S("3"), S("A"), S("5"), S("2")}));
 }
 
-TEST(MeanKeyTest, ShortReadingsOfPlainCellsAgreeWithTheGeneralReaders) {
-    std::vector<std::string> texts = {"0", "-0", "007", "-007,50", "9223372036854775807", "-9223372036854775807",
-                                      "9223372036854775808", "-9223372036854775808", "18446744073709551615",
-                                      "1234567890123456789", "12345678901234567890", "9007199254740993",
-                                      "9007199254740992,5", "0,1", "0.30000000000000004", "1,", ",1", "-", "-,5",
-                                      "1,2,3", "1.2.", " 1", "1 ", "(1)", "0x1A", "1e5", "-0,0", "4,35", "NaN", ""};
-    // Random plain numbers of up to 19 digits, the point anywhere.
-    std::uint64_t state = 12345;
-    auto next = [&state] { return (state = state * 6364136223846793005u + 1442695040888963407u) >> 33; };
-    for (int i = 0; i < 20000; ++i) {
-        std::string t = next() % 2 ? "-" : "";
-        const int digits = 1 + static_cast<int>(next() % 19);
-        const int point = static_cast<int>(next() % (digits + 1));
-        for (int d = 0; d < digits; ++d) {
-            if (d == point && d > 0) t += next() % 2 ? "," : ".";
-            t += static_cast<char>('0' + next() % 10);
-        }
-        texts.push_back(t);
-    }
-    for (const std::string& t : texts) {
-        const TableValue v = S(t);
-        EXPECT_EQ(detail::readKeyInteger(v), fromTableValue<std::int64_t>(v)) << t;
-        const auto fast = detail::readMeanValue(v);
-        const auto general = fromTableValue<double>(v);
-        ASSERT_EQ(fast.has_value(), general.has_value()) << t;
-        if (fast && !std::isnan(*general)) {
-            EXPECT_EQ(*fast, *general) << t;
-            EXPECT_EQ(std::signbit(*fast), std::signbit(*general)) << t;
-        }
-    }
-}
-
 // ---- catalogue and folding ----------------------------------------------------------------
 
 TEST(MeanCatalogueTest, NinetyOneColumnsInOutputOrder) {

@@ -161,7 +161,7 @@ TEST(SplitTableTest, SplittingAWrittenTableInMemoryWritesWhatSplittingItsFileWri
         TempDir memory, file;
         const CsvText lines = showTableLines(CSV{}, table);
         writeTextFile(memory.path("t.csv"), lines.text);
-        writeSplittedWrittenTable(memory.path("t.csv"), table, lines);
+        writeSplittedTablesOfWrittenFile(memory.path("t.csv"), table, lines);
         writeTable(CSV{}, file.path("t.csv"), table);
         ASSERT_EQ(memory.bytesOf("t.csv"), file.bytesOf("t.csv"));
         writeSplittedTables(file.path("t.csv"), loadByExt(file.path("t.csv")).value());

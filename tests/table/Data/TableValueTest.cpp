@@ -140,6 +140,98 @@ TEST(TableValue, DecimalConversion) {
               "Invalid data: Expected number but got '1,2,3'");
 }
 
+// Most number cells of lab tables take the plain form "-"? digits ("," or
+// "." digits)?, which the readers take a short way. These texts sit on the
+// edges of that form: signs and zeros, leading zeros, 19 digits and more,
+// more digits than a double holds, a point with nothing after it, and forms
+// just outside it. Values worked out by hand from the rules.
+TEST(TableValue, PlainNumberCellsReadAsTheRulesSay) {
+    struct DecimalCase {
+        std::string text;
+        std::optional<double> value;
+    };
+    const std::vector<DecimalCase> decimals = {
+        {"0", 0.0},
+        {"-0", -0.0},  // the sign is applied after rounding: negative zero
+        {"-0,0", -0.0},
+        {"007", 7.0},
+        {"-007,50", -7.5},
+        {"4,35", 4.35},
+        {"0,1", 0.1},
+        {"0.30000000000000004", 0.30000000000000004},
+        {"9007199254740992", 9007199254740992.0},    // 2^53, the last digits a double holds exactly
+        {"9007199254740993", 9007199254740992.0},    // a tie, to the even significand
+        {"9007199254740995", 9007199254740996.0},    // a tie, to the even significand
+        {"9007199254740992,5", 9007199254740992.0},  // nearer to 2^53
+        {"1234567890123456789", 1234567890123456768.0},
+        {"-12345678901234567890", -12345678901234567168.0},  // 20 digits
+        {"0,0000000000000000001", 1e-19},                      // 20 digits
+        {"-9223372036854775808", -9223372036854775808.0},
+        {"1,", 1.0},       // the point with nothing after it is the accepted rest
+        {"1,2,", 1.2},     // so is the second point here
+        {"1,2,3", std::nullopt}, {",1", std::nullopt},  {"-", std::nullopt},  {"-,5", std::nullopt},
+        {"--1", std::nullopt},   {"+1", std::nullopt},  {"1 ", std::nullopt}, {"", std::nullopt},
+        {" 1", 1.0},             {"(1)", 1.0},          {"- 1", -1.0},        {"0x1A", 26.0},
+        {"1e5", 100000.0},       {"-Infinity", -kInf},
+    };
+    for (const DecimalCase& c : decimals) {
+        const std::optional<double> got = fromTableValue<double>(TV::TString(c.text));
+        EXPECT_EQ(got, c.value) << c.text;
+        if (got && c.value) {
+            EXPECT_EQ(std::signbit(*got), std::signbit(*c.value)) << c.text;
+        }
+    }
+    const std::vector<std::pair<std::string, std::optional<std::int64_t>>> integers = {
+        {"0", 0},
+        {"-0", 0},
+        {"007", 7},
+        {"-007", -7},
+        {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
+        {"-9223372036854775807", -9223372036854775807},
+        {"-9223372036854775808", std::numeric_limits<std::int64_t>::min()},
+        {"9223372036854775808", std::nullopt},  // beyond the range
+        {"9999999999999999999", std::nullopt},
+        {"1,5", std::nullopt},   // a rest ",5"
+        {"12.0", std::nullopt},  // a fraction refuses the whole number
+        {"1,", std::nullopt},    {"-007,50", std::nullopt}, {"-", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& [text, value] : integers) EXPECT_EQ(fromTableValue<std::int64_t>(TV::TString(text)), value) << text;
+}
+
+// Blanks in front of a number are skipped, so a text and the same text after
+// a blank read alike; the blank takes the text out of the plain form, onto
+// the general readers' way. The two must agree on every plain text.
+TEST(TableValue, PlainNumberCellsReadAsTheSameTextAfterABlank) {
+    std::vector<std::string> texts = {"0",  "-0", "007",  "-007,50", "9223372036854775807", "-9223372036854775808",
+                                      "9223372036854775808", "18446744073709551615", "9007199254740993",
+                                      "9007199254740992,5", "0,1", "1,", "1,2,", ",1", "-", "-,5", "1,2,3", ""};
+    // Random plain numbers of up to 20 digits, the point anywhere.
+    std::uint64_t state = 12345;
+    auto next = [&state] { return (state = state * 6364136223846793005u + 1442695040888963407u) >> 33; };
+    for (int i = 0; i < 20000; ++i) {
+        std::string t = next() % 2 ? "-" : "";
+        const int digits = 1 + static_cast<int>(next() % 20);
+        const int point = static_cast<int>(next() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point && d > 0) t += next() % 2 ? "," : ".";
+            t += static_cast<char>('0' + next() % 10);
+        }
+        texts.push_back(t);
+    }
+    for (const std::string& t : texts) {
+        const TV plain = TV::TString(t);
+        const TV general = TV::TString(" " + t);
+        EXPECT_EQ(fromTableValue<std::int64_t>(plain), fromTableValue<std::int64_t>(general)) << t;
+        const std::optional<double> a = fromTableValue<double>(plain);
+        const std::optional<double> b = fromTableValue<double>(general);
+        ASSERT_EQ(a.has_value(), b.has_value()) << t;
+        if (a) {
+            EXPECT_EQ(*a, *b) << t;
+            EXPECT_EQ(std::signbit(*a), std::signbit(*b)) << t;
+        }
+    }
+}
+
 TEST(TableValue, TruthValueConversion) {
     const std::vector<std::pair<TV, std::optional<bool>>> cases = {
         {TV::TString("True"), true},  {TV::TString("true"), true},   {TV::TString("False"), false},
