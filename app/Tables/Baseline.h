@@ -33,14 +33,17 @@ struct Baseline {
     // Field by field; the doubles compare numerically.
     friend bool operator==(const Baseline&, const Baseline&) = default;
     // Field by field, without a whole record in between: the table builder
-    // turns every row's records around.
+    // turns every row's records around. The records are bound whole, so a
+    // field added to Baseline stops this from compiling until it is swapped.
     friend void swap(Baseline& a, Baseline& b) noexcept {
+        auto& [aName, aBaseline, aCorrected, aValues, aHeading] = a;
+        auto& [bName, bBaseline, bCorrected, bValues, bHeading] = b;
         using std::swap;
-        swap(a.bl_name, b.bl_name);
-        swap(a.bl_baseline, b.bl_baseline);
-        swap(a.bl_baseline_corrected, b.bl_baseline_corrected);
-        swap(a.bl_values, b.bl_values);
-        swap(a.bl_heading, b.bl_heading);
+        swap(aName, bName);
+        swap(aBaseline, bBaseline);
+        swap(aCorrected, bCorrected);
+        swap(aValues, bValues);
+        swap(aHeading, bHeading);
     }
 };
 
