@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "Tables/BlockDetector.h"
+#include "Tables/NonEdaTable/Prefetch.h"
 #include "table/Control/ErrorCause.h"
 #include "table/Control/Failable.h"
 #include "table/Tools.h"
@@ -20,9 +21,6 @@ constexpr std::int64_t kBlockMark = 4;
 // How long after its reference a phase-2 row may come to be corrected from
 // it, in the unit of the key tables' onsets (seconds).
 constexpr double kWindow = 45.0;
-
-// How many keys ahead a later pair's join fetches its row's record slot.
-constexpr std::size_t kSlotsAhead = 4;
 
 // The index of the current reference row while no row is one.
 constexpr std::size_t kNoReference = static_cast<std::size_t>(-1);
@@ -64,7 +62,7 @@ PairOrder pairOrder(const std::vector<TablePair>& pairs) {
 // The first pair that lacks a file (and is not an optional pair lacking
 // both) ends the walk; the pairs read before it leave no trace.
 Failable<RowMap> loadLaterPairs(RowMap rows, const std::vector<const TablePair*>& later) {
-    auto slot = [&rows](const Key& k) { return laterRowSlot(rows, k); };
+    auto slot = [&rows](const Key& k) { return rows.attach(k); };
     for (const TablePair* p : later) {
         if (hasBothFiles(*p)) {
             loadBaselineInto(p->tp_name, *p->tp_file1, *p->tp_file2, slot);
@@ -127,19 +125,6 @@ Baseline* firstRowSlot(RowMap& rows, const std::string& pbd, std::size_t pairs, 
     NonEdaRow& r = rows.put(k, newRowFromKey(pbd, k));
     r.f_value.reserve(pairs);
     return &r.f_value.emplace_back();
-}
-
-Baseline* laterRowSlot(RowMap& rows, const Key& k) {
-    NonEdaRow* r = rows.at(k);
-    if (r == nullptr) return nullptr;
-    // The rows' records lie far apart in memory, beyond what the processor
-    // guesses from the walk. The row a few keys further on is fetched, so
-    // that its slot can be found then without a wait;
-    if (const NonEdaRow* further = rows.after(2 * kSlotsAhead)) fetchBytes(&further->f_value, sizeof further->f_value);
-    // and the slot of the row a few keys on, while this one is filled.
-    if (const NonEdaRow* next = rows.after(kSlotsAhead); next && next->f_value.size() < next->f_value.capacity())
-        fetchBytes(next->f_value.data() + next->f_value.size(), sizeof(Baseline), true);
-    return &r->f_value.emplace_back();
 }
 
 std::vector<NonEdaRow> rowsByOnset(RowMap rows) {

@@ -4,11 +4,6 @@
 // put in onset order and, when the subject has a script list of the right
 // length, given their script, long-measure flag, phase, startle code and
 // block, their corrected baselines ("Base_Neu") and the three options.
-//
-// Every step below takes the whole row sequence and returns the same rows in
-// the same order with some fields set; none of them fails. The steps take
-// their rows by value and set the fields in place, so a caller that hands
-// them over with std::move pays for no copy.
 
 #include <cstddef>
 #include <cstdint>
@@ -45,20 +40,23 @@ TableResult<NonEdaTable> loadNonEdaTables(const TableConfig& config);
 // room for the records of `pairs` pairs, so attaching allocates nothing. The
 // rooms are taken in the base table's order, which the later tables share:
 // attaching then writes memory in order. While the map gathers them, a row's
-// records stand oldest first.
+// records stand oldest first: a record of a later pair goes after those
+// already there (RowMap::attach).
 //
 // A record of the base pair: the first record of a new row for its key (a
 // later record of an equal key replaces that row).
 Baseline* firstRowSlot(RowMap& rows, const std::string& pbd, std::size_t pairs, const Key& k);
-// A record of a later pair: the next record of the row under its key (after
-// the records already there), or null when no row has the key.
-Baseline* laterRowSlot(RowMap& rows, const Key& k);
 // The rows, one per record of the base pair, in onset order (equal onsets in
 // the base table's order, onsets that are not numbers last), each with its
 // records put newest first.
 std::vector<NonEdaRow> rowsByOnset(RowMap rows);
 
 // ---- the steps of the processing, in their order ------------------------------
+//
+// Each step takes the whole row sequence and returns the same rows in the
+// same order with some fields set; none of them fails. The steps take their
+// rows by value and set the fields in place, so a caller that hands them
+// over with std::move pays for no copy.
 
 // The k-th code-1 row gets the k-th script (the list is handed out again from
 // its start when there are more code-1 rows than scripts). The list must not
@@ -93,6 +91,7 @@ std::vector<NonEdaRow> correctBaselines(std::int64_t startleCode, std::vector<No
 // 2 take their own.
 std::vector<NonEdaRow> correctFromStimulusOne(std::vector<NonEdaRow> rows);
 
+// The two rules on one record that the correction passes apply.
 // An absent corrected baseline becomes the record's own baseline.
 void fillCorrectedFromBase(Baseline& b);
 // An absent corrected baseline becomes the baseline of the first record of

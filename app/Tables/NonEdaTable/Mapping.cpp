@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Tables/NonEdaTable/Prefetch.h"
+
 namespace svx {
 
 std::size_t RowMap::entryOf(const Key& k) const {
@@ -36,6 +38,13 @@ NonEdaRow* RowMap::at(const Key& k) {
         }
     }
     return e == npos ? nullptr : &entries_[e];
+}
+
+Baseline* RowMap::attach(const Key& k) {
+    NonEdaRow* r = at(k);
+    if (r == nullptr) return nullptr;
+    fetchSlotsAhead(rowAheadInKeyOrder(kSlotsAhead), rowAheadInKeyOrder(2 * kSlotsAhead));
+    return &r->f_value.emplace_back();
 }
 
 std::vector<NonEdaRow> RowMap::rows() const {

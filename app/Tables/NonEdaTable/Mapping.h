@@ -49,17 +49,11 @@ public:
     // as the map holds it (valid until the next put).
     NonEdaRow& put(const Key& k, NonEdaRow row);
 
-    // The row of a key equal to k, to be changed in place, or null; never
-    // found for a NaN onset.
-    NonEdaRow* at(const Key& k);
-
-    // The row `ahead` (at least 1) rows after the one `at` found last, in key
-    // order, or null: a caller that walks keys in order may fetch its memory
-    // early.
-    const NonEdaRow* after(std::size_t ahead) const {
-        const std::size_t i = next_ + ahead - 1;
-        return ahead > 0 && i < inOrder_.size() ? &entries_[inOrder_[i].second] : nullptr;
-    }
+    // A fresh record put after the records of the row of a key equal to k,
+    // to be filled in place, or null when no row has the key (a NaN onset
+    // included). A further table that lists its keys in order finds each row
+    // without a search, and its later rows' memory is asked for on the way.
+    Baseline* attach(const Key& k);
 
     // The row of a key equal to k changed in place by f(row); nothing when
     // there is no such row.
@@ -74,6 +68,15 @@ private:
 
     // The entry of a key equal to k, or npos.
     std::size_t entryOf(const Key& k) const;
+    // The row of a key equal to k, to be changed in place, or null; never
+    // found for a NaN onset. Tries the key after the one found last first.
+    NonEdaRow* at(const Key& k);
+    // The row `ahead` (at least 1) rows after the one `at` found last, in key
+    // order, or null.
+    const NonEdaRow* rowAheadInKeyOrder(std::size_t ahead) const {
+        const std::size_t i = next_ + ahead - 1;
+        return i < inOrder_.size() ? &entries_[inOrder_[i].second] : nullptr;
+    }
     // The rows of the pairs at the positions `at` (a permutation of the
     // pairs), each moved out at its last use; the map is left without rows.
     std::vector<NonEdaRow> takeInOrder(const std::vector<std::size_t>& at);
@@ -89,7 +92,7 @@ private:
 
 // makeMapping and updateMapping build the rows from whole lists of pairs. The
 // build gives the same rows without the lists: the join puts each record
-// straight into its row (firstRowSlot, laterRowSlot in Build.h), so the
+// straight into its row (firstRowSlot in Build.h, RowMap::attach), so the
 // records are never moved twice.
 
 // The row map of the first measure table: for each pair (k, v), in order,

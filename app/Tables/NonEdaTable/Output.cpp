@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Tables/NonEdaTable/Columns.h"
+#include "Tables/NonEdaTable/Prefetch.h"
 
 namespace svx {
 

@@ -6,7 +6,6 @@
 // builder owns its rows and sets their fields in place, step by step; the
 // single-row operations below take a row and return the changed row.
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,7 +28,10 @@ struct NonEdaRow {
     std::optional<std::int64_t> f_block;
     std::optional<std::string> f_script;
     std::optional<bool> f_isLong;
-    std::vector<Baseline> f_value;          // newest first; a name may repeat (the first hides the rest)
+    // The measures' records, newest first; a name may repeat (the first hides
+    // the rest). While the table builder gathers them into its row map they
+    // stand oldest first, and it turns them around as it sorts the rows.
+    std::vector<Baseline> f_value;
 
     // Field by field; onsets and values compare numerically (NaN equals nothing).
     friend bool operator==(const NonEdaRow&, const NonEdaRow&) = default;
@@ -49,32 +51,6 @@ NonEdaRow addValue(Baseline baseline, NonEdaRow row);
 
 // Whether the row's startle code is present and equal to the code.
 bool isStartle(std::int64_t code, const NonEdaRow& row);
-
-// Asks the processor for the bytes [p, p + n), every cache line they touch,
-// ahead of their use; `forWriting` when they are about to be written.
-inline void fetchBytes(const void* p, std::size_t n, bool forWriting = false) {
-    constexpr std::uintptr_t kCacheLine = 64;
-    const auto first = reinterpret_cast<std::uintptr_t>(p);
-    for (std::uintptr_t at = first & ~(kCacheLine - 1); at < first + n; at += kCacheLine) {
-        if (forWriting)
-            __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
-        else
-            __builtin_prefetch(reinterpret_cast<const void*>(at));
-    }
-}
-
-// A table's rows are walked in onset order, while their records lie in the
-// order the base table listed its events: the next row's records are never
-// where the processor would guess, and every walk over the records would
-// wait for each row's memory in turn. So a walk asks for the records of the
-// row kRowsAhead rows on while it works on row i.
-constexpr std::size_t kRowsAhead = 2;
-inline void fetchRecordsAhead(const std::vector<NonEdaRow>& rows, std::size_t i) {
-    if (i + kRowsAhead < rows.size()) {
-        const NonEdaRow& row = rows[i + kRowsAhead];
-        fetchBytes(row.f_value.data(), row.f_value.size() * sizeof(Baseline));
-    }
-}
 
 // The onset and the stimulus code of the row's event.
 inline double f_time(const NonEdaRow& row) { return row.f_key.k_time; }

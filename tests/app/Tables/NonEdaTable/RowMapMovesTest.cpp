@@ -118,7 +118,7 @@ TEST(NonEdaLoadingSteps, GiveTheRowsOfAddValueInOnsetOrderOnRandomPairs) {
         RowMap loaded;
         auto first = [&](const Key& k) { return firstRowSlot(loaded, "VP01", later.size() + 1, k); };
         joinBaselineInto("Sta", base.base, base.values, first);
-        auto attach = [&](const Key& k) { return laterRowSlot(loaded, k); };
+        auto attach = [&](const Key& k) { return loaded.attach(k); };
         for (const auto& [name, l] : later) joinBaselineInto(name, l.base, l.values, attach);
         const std::vector<NonEdaRow> got = rowsByOnset(std::move(loaded));
 
