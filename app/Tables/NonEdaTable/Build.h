@@ -59,8 +59,8 @@ std::vector<NonEdaRow> rowsByOnset(RowMap rows);
 // over with std::move pays for no copy.
 
 // The k-th code-1 row gets the k-th script (the list is handed out again from
-// its start when there are more code-1 rows than scripts). The list must not
-// be empty.
+// its start when there are more code-1 rows than scripts). An empty list
+// leaves every row without a script.
 std::vector<NonEdaRow> assignScripts(std::vector<NonEdaRow> rows, const std::vector<std::string>& scripts);
 // A row without a script takes the last script above it.
 std::vector<NonEdaRow> fillScripts(std::vector<NonEdaRow> rows);
