@@ -104,6 +104,11 @@ TEST(FailableTest, TextForms) {
     EXPECT_EQ(show(OK(-5)), "OK (-5)");
     EXPECT_EQ(showList(std::vector<Failable<int>>{OK(1), fail("e")}, ""), "[OK 1,Fail e]");
     EXPECT_EQ(showList(std::vector<Failable<int>>{}, ""), "[]");
+    // A text value in double quotes, only '"' and '\' escaped: control
+    // characters and UTF-8 stay as they are.
+    EXPECT_EQ(show(OK(std::string("a\"b\\c\n\t\x01\xC3\xA4" "1\x7F"))),
+              "OK \"a\\\"b\\\\c\n\t\x01\xC3\xA4" "1\x7F\"");
+    EXPECT_EQ(showsPrec(11, OK(std::string()), "!"), "(OK \"\")!");
 }
 
 TEST(FailableTest, ConversionsAndEquality) {
