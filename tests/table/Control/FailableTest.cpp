@@ -167,6 +167,14 @@ TEST(FailableTest, ContextAndChecks) {
     EXPECT_EQ(ran, 1);
     EXPECT_THROW(addStackInfoIO("ctx", []() -> Failable<int> { throw std::runtime_error("io"); }),
                  std::runtime_error);
+    // The primed form runs its action once and wraps as addStackInfoPrime does.
+    calls = ran = 0;
+    EXPECT_EQ(addStackInfoIOPrime(wrap, [&] { ++ran; return e; }), addStackInfoPrime(wrap, e));
+    EXPECT_EQ(addStackInfoIOPrime(wrap, [&] { ++ran; return OK(3); }).value(), 3);
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(calls, 2);
+    EXPECT_THROW(addStackInfoIOPrime(wrap, []() -> Failable<int> { throw std::runtime_error("io"); }),
+                 std::runtime_error);
 
     int handled = 0;
     auto h = [&](const EC&) { ++handled; return OK(9); };

@@ -283,6 +283,11 @@ TEST_F(CsvFiles, RandomTablesReadBackAsTheReadBackViewsSay) {
                 EXPECT_TRUE(csvCellAsReadBack(table[k][c]).isBlank()) << lines.text;
         }
     }
+    // Numbers come back as their texts, and an empty last cell not at all.
+    const Table row = {{TV::TInt(7), TV::TReal(1.5), S("")}};
+    EXPECT_EQ(showTable(CSV{}, row), "7;1,5;\n");
+    writeTable(CSV{}, path("row.csv"), row);
+    EXPECT_EQ(readTable(CSV{}, path("row.csv")).value(), (Table{{S("7"), S("1,5")}}));
     // A text that is no UTF-8 makes the whole file read as Windows-1252.
     EXPECT_FALSE(csvReadsBackAsWritten(showTableLines(CSV{}, {{S("a")}, {TV::TInt(1), S("M\xFCller")}})));
     EXPECT_TRUE(csvReadsBackAsWritten(showTableLines(CSV{}, {{S("a")}, {TV::TInt(1), S("M\xC3\xBCller")}})));
