@@ -253,15 +253,17 @@ char* writeWord(char* o, std::string_view word) {
     return o + word.size();
 }
 
-// The text of x at o (room for 64 bytes), the digits of |x| from gen where x
-// is finite and not zero; the end of the text.
+// The text of x at o (room for 64 bytes), the digits of |x| from gen(|x|,
+// digits) where x is finite and not zero; the end of the text.
 template <class Gen>
 char* writeDecimalText(char* o, double x, Gen gen) {
     if (std::isnan(x)) return writeWord(o, "NaN");
     const bool negative = std::signbit(x);
     if (std::isinf(x)) return writeWord(o, negative ? "-Infinity" : "Infinity");
     if (x == 0) return writeWord(o, negative ? "-0.0" : "0.0");
-    return writeDigits(o, negative, gen(std::fabs(x)));
+    Digits g;
+    gen(std::fabs(x), g);
+    return writeDigits(o, negative, g);
 }
 
 // The digits of v in [0.1, 10^7) whose value lies inside v's rounding
@@ -321,7 +323,7 @@ bool shortFixedDigits(double v, Digits& g) {
 
 // The digits of v > 0 where shortFixedDigits does not apply: those of the
 // shortest form of std::to_chars, corrected where they may not be ours.
-Digits shortestDigits(double v) {
+void shortestDigits(double v, Digits& g) {
     // The shortest form of std::to_chars, "d.ddde+XX" or "de-XXX".
     char sci[40];
     const char* end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
@@ -340,22 +342,20 @@ Digits shortestDigits(double v) {
     if ((biased >= 1076 && k >= 0 && k <= 23) || (k < 0 && k >= -27)) {
         std::uint64_t D = static_cast<std::uint64_t>(sci[0] - '0');
         for (int i = 0; i < restLen; ++i) D = D * 10 + static_cast<std::uint64_t>(rest[i] - '0');
-        Digits exact;
-        if (!shortestIsOurs(v, D, k, exact)) return exact;
+        if (!shortestIsOurs(v, D, k, g)) return;
     }
 
-    Digits g;
     g.d[0] = sci[0];
     std::memcpy(g.d + 1, rest, static_cast<size_t>(restLen));
     g.n = 1 + restLen;
     g.e = x10 + 1;  // v = 0.d1d2... * 10^e
-    return g;
 }
 
-Digits programDigits(double v) {
-    if (Digits g; shortFixedDigits(v, g)) return g;
-    return shortestDigits(v);
+void programDigits(double v, Digits& g) {
+    if (!shortFixedDigits(v, g)) shortestDigits(v, g);
 }
+
+void exactDigitsOf(double v, Digits& g) { g = exactDigits(v); }
 
 }  // namespace
 
@@ -371,7 +371,7 @@ std::string decimalText(double x) {
 
 std::string detail::decimalTextExact(double x) {
     char buf[64];
-    return std::string(buf, writeDecimalText(buf, x, exactDigits));
+    return std::string(buf, writeDecimalText(buf, x, exactDigitsOf));
 }
 
 }  // namespace svx
