@@ -120,10 +120,15 @@ char* writeLatin1Char(char* d, std::uint8_t c) {
     return d;
 }
 
-// The length of n Latin-1 characters in UTF-8.
+// The length of n Latin-1 characters in UTF-8: the characters from 128 on,
+// counted eight at a time, take two bytes.
 std::size_t latin1Utf8Size(const std::uint8_t* s, std::size_t n) {
-    std::size_t high = 0;
-    for (std::size_t i = 0; i < n; ++i) high += s[i] >> 7;
+    std::size_t high = 0, i = 0;
+    for (std::uint64_t w; i + 8 <= n; i += 8) {
+        std::memcpy(&w, s + i, 8);
+        high += static_cast<std::size_t>(std::popcount(w & 0x8080808080808080ull));
+    }
+    for (; i < n; ++i) high += s[i] >> 7;
     return n + high;
 }
 
