@@ -25,9 +25,11 @@ std::string integerText(std::int64_t n) {
 
 namespace {
 
-// The significant digits d1...dn and the exponent e of v = 0.d1...dn * 10^e.
+// The significant digits d1...dn and the exponent e of v = 0.d1...dn * 10^e;
+// the digits stand in d from d[start] on, where their generator made them.
 struct Digits {
     char d[40];
+    int start = 0;
     int n = 0;
     int e = 0;
 };
@@ -199,7 +201,7 @@ bool shortestIsOurs(double v, std::uint64_t D, int k, Digits& exact) {
         char digits[24];
         char* end = std::to_chars(digits, digits + sizeof digits, D + 1).ptr;
         int n = static_cast<int>(end - digits);
-        exact.n = 0;
+        exact.start = 0;
         exact.e = k + n;
         while (n > 1 && digits[n - 1] == '0') --n;
         std::memcpy(exact.d, digits, static_cast<size_t>(n));
@@ -216,28 +218,29 @@ bool shortestIsOurs(double v, std::uint64_t D, int k, Digits& exact) {
 // end of the text.
 char* writeDigits(char* o, bool negative, const Digits& g) {
     if (negative) *o++ = '-';
+    const char* d = g.d + g.start;
     const int n = g.n, e = g.e;
     if (e >= 0 && e <= 7) {
         if (e == 0) {
             *o++ = '0';
             *o++ = '.';
-            std::memcpy(o, g.d, static_cast<size_t>(n));
+            std::memcpy(o, d, static_cast<size_t>(n));
             o += n;
         } else {
-            for (int i = 0; i < e; ++i) *o++ = i < n ? g.d[i] : '0';
+            for (int i = 0; i < e; ++i) *o++ = i < n ? d[i] : '0';
             *o++ = '.';
             if (n > e) {
-                std::memcpy(o, g.d + e, static_cast<size_t>(n - e));
+                std::memcpy(o, d + e, static_cast<size_t>(n - e));
                 o += n - e;
             } else {
                 *o++ = '0';
             }
         }
     } else {
-        *o++ = g.d[0];
+        *o++ = d[0];
         *o++ = '.';
         if (n > 1) {
-            std::memcpy(o, g.d + 1, static_cast<size_t>(n - 1));
+            std::memcpy(o, d + 1, static_cast<size_t>(n - 1));
             o += n - 1;
         } else {
             *o++ = '0';
@@ -255,8 +258,8 @@ char* writeWord(char* o, std::string_view word) {
 
 // The text of x at o (room for 64 bytes), the digits of |x| from gen(|x|,
 // digits) where x is finite and not zero; the end of the text.
-template <class Gen>
-char* writeDecimalText(char* o, double x, Gen gen) {
+template <void (*gen)(double, Digits&)>
+char* writeDecimalText(char* o, double x) {
     if (std::isnan(x)) return writeWord(o, "NaN");
     const bool negative = std::signbit(x);
     if (std::isinf(x)) return writeWord(o, negative ? "-Infinity" : "Infinity");
@@ -290,7 +293,10 @@ bool shortFixedDigits(double v, Digits& g) {
     std::uint64_t rest = M << (64 - shift);
     std::uint64_t halfWidth = std::uint64_t{1} << (63 - shift);
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 63;
-    char fraction[18];
+    // The fraction digits are made where they stay, after room for the
+    // whole part's at most 8 digits (10^7 after a carry).
+    constexpr int kPoint = 8;
+    char* const fraction = g.d + kPoint;
     for (int d = 0; d <= 17; ++d) {
         // The nearest multiple of 10^-d and its distance to v, times 10^d.
         const bool up = rest >= kHalf;
@@ -306,8 +312,10 @@ bool shortFixedDigits(double v, Digits& g) {
                     ++whole;
             }
             // A whole part of 0 has no digits: v is 0.f1...fd, f1 not 0 as v >= 0.1.
-            g.e = whole == 0 ? 0 : static_cast<int>(std::to_chars(g.d, g.d + 8, whole).ptr - g.d);
-            std::memcpy(g.d + g.e, fraction, static_cast<size_t>(d));
+            int first = kPoint;
+            for (; whole > 0; whole /= 10) g.d[--first] = static_cast<char>('0' + whole % 10);
+            g.start = first;
+            g.e = kPoint - first;
             g.n = g.e + d;
             return true;
         }
@@ -324,9 +332,10 @@ bool shortFixedDigits(double v, Digits& g) {
 // The digits of v > 0 where shortFixedDigits does not apply: those of the
 // shortest form of std::to_chars, corrected where they may not be ours.
 void shortestDigits(double v, Digits& g) {
-    // The shortest form of std::to_chars, "d.ddde+XX" or "de-XXX".
-    char sci[40];
-    const char* end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
+    // The shortest form of std::to_chars, "d.ddde+XX" or "de-XXX", made in
+    // the digits' place.
+    char* const sci = g.d;
+    const char* end = std::to_chars(sci, sci + sizeof g.d, v, std::chars_format::scientific).ptr;
     const char* ep = end - 3;
     while (*ep != 'e') --ep;
     int x10 = 0;
@@ -345,8 +354,11 @@ void shortestDigits(double v, Digits& g) {
         if (!shortestIsOurs(v, D, k, g)) return;
     }
 
-    g.d[0] = sci[0];
-    std::memcpy(g.d + 1, rest, static_cast<size_t>(restLen));
+    // The first digit moves onto the point, in front of the others.
+    if (restLen > 0) {
+        sci[1] = sci[0];
+        g.start = 1;
+    }
     g.n = 1 + restLen;
     g.e = x10 + 1;  // v = 0.d1d2... * 10^e
 }
@@ -361,17 +373,17 @@ void exactDigitsOf(double v, Digits& g) { g = exactDigits(v); }
 
 void appendDecimalText(std::string& out, double x) {
     char buf[64];
-    out.append(buf, writeDecimalText(buf, x, programDigits));
+    out.append(buf, writeDecimalText<programDigits>(buf, x));
 }
 
 std::string decimalText(double x) {
     char buf[64];
-    return std::string(buf, writeDecimalText(buf, x, programDigits));
+    return std::string(buf, writeDecimalText<programDigits>(buf, x));
 }
 
 std::string detail::decimalTextExact(double x) {
     char buf[64];
-    return std::string(buf, writeDecimalText(buf, x, exactDigitsOf));
+    return std::string(buf, writeDecimalText<exactDigitsOf>(buf, x));
 }
 
 }  // namespace svx
