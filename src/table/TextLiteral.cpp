@@ -16,11 +16,16 @@ const char* const kControlNames[32] = {
 }  // namespace
 
 void LiteralWriter::put(std::uint32_t c) {
+    if (escapes_ == Escapes::QuoteAndBackslash) {
+        if (c == static_cast<unsigned char>(quote_) || c == '\\') out_ += '\\';
+        out_ += static_cast<char>(c);
+        return;
+    }
     // An escape that could run on into this character is cut with "\&".
     if ((afterNumeric_ && c >= '0' && c <= '9') || (afterSO_ && c == 'H')) out_ += "\\&";
     afterNumeric_ = afterSO_ = false;
     if (c >= 32 && c <= 126) {
-        if (c == '"' || c == '\\') out_ += '\\';
+        if (c == static_cast<unsigned char>(quote_) || c == '\\') out_ += '\\';
         out_ += static_cast<char>(c);
     } else if (c < 32) {
         out_ += '\\';
@@ -38,7 +43,7 @@ void LiteralWriter::put(std::uint32_t c) {
 }
 
 std::string LiteralWriter::finish() {
-    out_ += '"';
+    out_ += quote_;
     return std::move(out_);
 }
 

@@ -6,6 +6,11 @@
 // as a backslash and the decimal code. "\&" separates a decimal escape from a
 // following digit and "\SO" from a following 'H'. The caller decides what a
 // code is (a byte, a code point, a stand-in for a byte of no character).
+//
+// The quote character is the double quote of a text literal or the
+// apostrophe of a character literal; only the one in use is escaped. The
+// plain text form of a value text escapes nothing but that quote and the
+// backslash: every other code is a byte and stays as it is.
 
 #include <cstdint>
 #include <string>
@@ -14,13 +19,19 @@ namespace svx {
 
 class LiteralWriter {
 public:
-    LiteralWriter() { out_ += '"'; }
+    enum class Escapes { All, QuoteAndBackslash };
+
+    explicit LiteralWriter(char quote = '"', Escapes escapes = Escapes::All) : quote_(quote), escapes_(escapes) {
+        out_ += quote;
+    }
     void put(std::uint32_t c);
     // The literal with its closing quote; the writer is used up.
     std::string finish();
 
 private:
     std::string out_;
+    char quote_;
+    Escapes escapes_;
     bool afterNumeric_ = false;
     bool afterSO_ = false;
 };

@@ -191,6 +191,12 @@ TEST(XlsOpen, WorkbookOrBook) {
     auto biff7 = xls_open(dataDir + "gnumeric_biff7.xls", "x");
     ASSERT_TRUE(biff7.isOK());
     EXPECT_TRUE(biff7.value().wb_is5ver);
+    // xls_open_file takes the same two values the other way round.
+    auto byFile = xls_open_file("x", dataDir + "gnumeric_biff7.xls");
+    ASSERT_TRUE(byFile.isOK());
+    EXPECT_EQ(byFile.value().wb_charset, "x");
+    EXPECT_EQ(byFile.value().wb_data, biff7.value().wb_data);
+    EXPECT_EQ(showList(byFile.value().wb_sheets, ""), showList(biff7.value().wb_sheets, ""));
 
     auto none = openBytes(renamed(load(dataDir + "xlwt_biff8.xls"), "Workbook"));
     ASSERT_TRUE(none.isFail());
@@ -260,6 +266,7 @@ TEST(XlsOpen, OnlyTheHeaderOfAFileOfAnotherKindIsRead) {
     // Neither read nor given memory: a sparse file of 4 TiB fails the same way.
     fs::resize_file(f.path(), std::uintmax_t{1} << 42);
     EXPECT_EQ(xls_open(f.path(), "UTF-8").error(), r.error());
+    EXPECT_EQ(xls_open_file("UTF-8", f.path()).error(), r.error());
     // A workbook is read whole, and so is a file shorter than a header.
     EXPECT_EQ(ole2_readFile(dataDir + "xlwt_biff8.xls").size(), load(dataDir + "xlwt_biff8.xls").size());
     TempFile small(std::vector<std::uint8_t>(100, 'x'));

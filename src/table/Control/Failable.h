@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "table/Control/ErrorCause.h"
+#include "table/TextLiteral.h"
 
 namespace svx {
 
@@ -215,12 +216,9 @@ std::string showsPrec(int d, I v, const std::string& rest) {
 }
 inline std::string showsPrec(int, Unit, const std::string& rest) { return "()" + rest; }
 inline std::string showsPrec(int, const std::string& s, const std::string& rest) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"" + rest;
+    LiteralWriter w('"', LiteralWriter::Escapes::QuoteAndBackslash);
+    for (char c : s) w.put(static_cast<unsigned char>(c));
+    return w.finish() + rest;
 }
 
 template <class T>

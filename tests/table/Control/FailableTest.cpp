@@ -104,6 +104,11 @@ TEST(FailableTest, TextForms) {
     EXPECT_EQ(show(OK(-5)), "OK (-5)");
     EXPECT_EQ(showList(std::vector<Failable<int>>{OK(1), fail("e")}, ""), "[OK 1,Fail e]");
     EXPECT_EQ(showList(std::vector<Failable<int>>{}, ""), "[]");
+    // A text value in double quotes, only '"' and '\' escaped: control
+    // characters and UTF-8 stay as they are.
+    EXPECT_EQ(show(OK(std::string("a\"b\\c\n\t\x01\xC3\xA4" "1\x7F"))),
+              "OK \"a\\\"b\\\\c\n\t\x01\xC3\xA4" "1\x7F\"");
+    EXPECT_EQ(showsPrec(11, OK(std::string()), "!"), "(OK \"\")!");
 }
 
 TEST(FailableTest, ConversionsAndEquality) {
@@ -161,6 +166,14 @@ TEST(FailableTest, ContextAndChecks) {
     EXPECT_EQ(addStackInfoIO("ctx", [&] { ++ran; return OK(2); }).value(), 2);
     EXPECT_EQ(ran, 1);
     EXPECT_THROW(addStackInfoIO("ctx", []() -> Failable<int> { throw std::runtime_error("io"); }),
+                 std::runtime_error);
+    // The primed form runs its action once and wraps as addStackInfoPrime does.
+    calls = ran = 0;
+    EXPECT_EQ(addStackInfoIOPrime(wrap, [&] { ++ran; return e; }), addStackInfoPrime(wrap, e));
+    EXPECT_EQ(addStackInfoIOPrime(wrap, [&] { ++ran; return OK(3); }).value(), 3);
+    EXPECT_EQ(ran, 2);
+    EXPECT_EQ(calls, 2);
+    EXPECT_THROW(addStackInfoIOPrime(wrap, []() -> Failable<int> { throw std::runtime_error("io"); }),
                  std::runtime_error);
 
     int handled = 0;

@@ -7,6 +7,7 @@
 
 #include "table/Data/NumberText.h"
 #include "table/FileSystem.h"
+#include "table/TextLiteral.h"
 #include "table/Tools.h"
 #include "table/Utf8.h"
 
@@ -24,63 +25,16 @@ Utf8Char charAt(std::string_view s, size_t i) {
     return {static_cast<unsigned char>(s[i]), 1};
 }
 
-// ---- literal escapes of the token text forms ------------------------------------------
-
-const char* const kAsciiNames[32] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "a",  "b",  "t",  "n",
-                                     "v",   "f",   "r",   "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
-                                     "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
-
-// Appends the escaped form of one character; `next` is the code point of the
-// character after it in a text (or 0), which decides the "\&" separators.
-void appendLitChar(std::string& out, std::uint32_t cp, std::string_view raw, std::uint32_t next, bool inText) {
-    if (cp > 127) {
-        out += '\\';
-        out += std::to_string(cp);
-        if (inText && next >= '0' && next <= '9') out += "\\&";
-        return;
-    }
-    if (cp == 127) {
-        out += "\\DEL";
-        return;
-    }
-    if (cp == '\\') {
-        out += "\\\\";
-        return;
-    }
-    if (cp < 32) {
-        out += '\\';
-        out += kAsciiNames[cp];
-        if (cp == 14 && inText && next == 'H') out += "\\&";
-        return;
-    }
-    out.append(raw);
-}
-
-std::string litText(std::string_view s) {
-    std::string out;
-    size_t i = 0;
-    while (i < s.size()) {
+// The literal of a token's text between the quote characters q: one code
+// per character, a byte of no character standing for itself.
+std::string literal(char q, std::string_view s) {
+    LiteralWriter w(q);
+    for (size_t i = 0; i < s.size();) {
         const Utf8Char c = charAt(s, i);
-        const std::string_view ch = s.substr(i, c.len);
-        const std::uint32_t cp = c.cp;
-        const size_t j = i + c.len;
-        const std::uint32_t next = j < s.size() ? charAt(s, j).cp : 0;
-        if (cp == '"')
-            out += "\\\"";
-        else
-            appendLitChar(out, cp, ch, next, true);
-        i = j;
+        w.put(c.cp);
+        i += c.len;
     }
-    return out;
-}
-
-std::string litChar(std::string_view ch) {
-    if (ch.empty()) return std::string();
-    const std::uint32_t cp = charAt(ch, 0).cp;
-    if (cp == '\'') return "\\'";
-    std::string out;
-    appendLitChar(out, cp, ch, 0, false);
-    return out;
+    return w.finish();
 }
 
 }  // namespace
@@ -92,15 +46,11 @@ std::string showsPrec(int d, const CsvToken& t, const std::string& rest) {
         case CsvToken::Kind::CsvSeparator: body = "CsvSeparator"; break;
         case CsvToken::Kind::CsvNewLine: body = "CsvNewLine"; break;
         case CsvToken::Kind::CsvChar:
-            body = "CsvChar '";
-            body += litChar(t.text());
-            body += '\'';
+            body = "CsvChar " + literal('\'', t.text());
             wrap = d >= 11;
             break;
         case CsvToken::Kind::CsvQuoted:
-            body = "CsvQuoted \"";
-            body += litText(t.text());
-            body += '"';
+            body = "CsvQuoted " + literal('"', t.text());
             wrap = d >= 11;
             break;
     }

@@ -6,8 +6,12 @@
 // CR, CR LF and LF CR each end a line; every cell is read as text. On output
 // decimals are written with a decimal comma, and a cell text that the reader
 // would not give back as it is (one holding ";", CR, LF, a double quote or an
-// apostrophe) is written as a quoted run, so every table written reads back
-// as the same cells.
+// apostrophe) is written as a quoted run, so that the reader gives that text
+// back whole. A table written does not always read back as the same cells:
+// the reader gives texts only, and no cell after a ";" that ends a line (a
+// row of 7, 1.5 and an empty text is written "7;1,5;" and reads back as the
+// texts "7" and "1,5"). "Reading back what was written" below says what
+// comes back.
 
 #include <cstddef>
 #include <functional>

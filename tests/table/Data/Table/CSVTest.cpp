@@ -148,6 +148,16 @@ TEST(CsvTokens, TextForms) {
     EXPECT_EQ(show(CsvToken::CsvChar("\x7f")), "CsvChar '\\DEL'");
     EXPECT_EQ(show(CsvToken::CsvQuoted("a\"b'\n")), "CsvQuoted \"a\\\"b'\\n\"");
     EXPECT_EQ(show(CsvToken::CsvQuoted("\xC3\xA4" "1\x0EH\x0E" "x")), "CsvQuoted \"\\228\\&1\\SO\\&H\\SOx\"");
+    // A byte of no character shows as its own code; an apostrophe in a text
+    // and a double quote in a character stay as they are; no separator
+    // follows a character's escape, whose next character is the closing quote.
+    EXPECT_EQ(show(CsvToken::CsvQuoted("\xFF" "7\xE2\x82\xAC" "x\\\x01\x7F" "5")),
+              "CsvQuoted \"\\255\\&7\\8364x\\\\\\SOH\\DEL5\"");
+    EXPECT_EQ(show(CsvToken::CsvQuoted("\x0E" "A\x0E")), "CsvQuoted \"\\SOA\\SO\"");
+    EXPECT_EQ(show(CsvToken::CsvChar("\xFF")), "CsvChar '\\255'");
+    EXPECT_EQ(show(CsvToken::CsvChar("\x0E")), "CsvChar '\\SO'");
+    EXPECT_EQ(show(CsvToken::CsvChar("\x1F")), "CsvChar '\\US'");
+    EXPECT_EQ(show(CsvToken::CsvChar("\xE2\x82\xAC")), "CsvChar '\\8364'");
     EXPECT_EQ(showsPrec(11, CsvToken::CsvChar("a"), ""), "(CsvChar 'a')");
     EXPECT_EQ(showsPrec(11, CsvToken::CsvQuoted(""), "!"), "(CsvQuoted \"\")!");
     EXPECT_EQ(showsPrec(11, CsvToken::CsvSeparator(), ""), "CsvSeparator");
@@ -273,6 +283,11 @@ TEST_F(CsvFiles, RandomTablesReadBackAsTheReadBackViewsSay) {
                 EXPECT_TRUE(csvCellAsReadBack(table[k][c]).isBlank()) << lines.text;
         }
     }
+    // Numbers come back as their texts, and an empty last cell not at all.
+    const Table row = {{TV::TInt(7), TV::TReal(1.5), S("")}};
+    EXPECT_EQ(showTable(CSV{}, row), "7;1,5;\n");
+    writeTable(CSV{}, path("row.csv"), row);
+    EXPECT_EQ(readTable(CSV{}, path("row.csv")).value(), (Table{{S("7"), S("1,5")}}));
     // A text that is no UTF-8 makes the whole file read as Windows-1252.
     EXPECT_FALSE(csvReadsBackAsWritten(showTableLines(CSV{}, {{S("a")}, {TV::TInt(1), S("M\xFCller")}})));
     EXPECT_TRUE(csvReadsBackAsWritten(showTableLines(CSV{}, {{S("a")}, {TV::TInt(1), S("M\xC3\xBCller")}})));

@@ -1,7 +1,6 @@
 #include "xls/Data/XLS/Types/SST.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 #include "xls/Data/XLS/Types/PayloadReader.h"
@@ -197,42 +196,6 @@ void parseSstPieces(const std::vector<ByteString>& pieces, Sink& sink) {
         else
             sink.text(std::string_view(text));
     }
-}
-
-// One Latin-1 character as UTF-8 at d; the end of it.
-char* writeLatin1Char(char* d, std::uint8_t c) {
-    if (c < 0x80) {
-        *d++ = static_cast<char>(c);
-    } else {
-        *d++ = static_cast<char>(0xC0 | (c >> 6));
-        *d++ = static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return d;
-}
-
-// Latin-1 characters as UTF-8 at d (room for 2n bytes); the end of them.
-// Eight characters are looked at in one step: the ASCII ones before the
-// first that is not are copied as they are, together.
-char* writeLatin1(char* d, const std::uint8_t* s, std::size_t n) {
-    std::size_t i = 0;
-    while (i + 8 <= n) {
-        std::uint64_t w;
-        std::memcpy(&w, s + i, 8);
-        const std::uint64_t high = w & 0x8080808080808080ull;
-        // All eight are written; d stays within 2i, so 2i + 8 <= 2n bytes.
-        std::memcpy(d, &w, 8);
-        if (high == 0) {
-            d += 8;
-            i += 8;
-            continue;
-        }
-        const auto ascii = static_cast<std::size_t>(std::countr_zero(high) / 8);
-        d += ascii;
-        i += ascii;
-        d = writeLatin1Char(d, s[i++]);
-    }
-    for (; i < n; ++i) d = writeLatin1Char(d, s[i]);
-    return d;
 }
 
 std::size_t pieceBytes(const std::vector<ByteString>& pieces) {

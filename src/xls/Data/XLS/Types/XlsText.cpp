@@ -9,6 +9,7 @@
 #include <iconv.h>
 
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <map>
@@ -89,14 +90,6 @@ void Utf16ToUtf8::unit(uint16_t u) {
         appendUtf8(out_, u);
 }
 
-void Utf16ToUtf8::latin1(uint8_t b) {
-    finish();
-    if (b < 0x80)
-        out_ += static_cast<char>(b);
-    else
-        appendUtf8(out_, b);
-}
-
 void Utf16ToUtf8::finish() {
     if (pendingHigh_) {
         appendUtf8(out_, 0xFFFD);
@@ -114,38 +107,67 @@ std::string utf16leToUtf8(std::string_view bytes) {
     return out;
 }
 
-void appendLatin1(std::string& out, std::string_view bytes) {
-    // Texts of a large shared-string list pass through here one by one: the
-    // ASCII start is copied whole (found eight bytes at a time), the rest is
-    // written in place, at most two UTF-8 bytes per character.
-    const char* s = bytes.data();
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
+namespace {
+
+// One Latin-1 character as UTF-8 at d; the end of it.
+char* writeLatin1Char(char* d, std::uint8_t c) {
+    if (c < 0x80) {
+        *d++ = static_cast<char>(c);
+    } else {
+        *d++ = static_cast<char>(0xC0 | (c >> 6));
+        *d++ = static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return d;
+}
+
+// The length of n Latin-1 characters in UTF-8: the characters from 128 on,
+// counted eight at a time, take two bytes.
+std::size_t latin1Utf8Size(const std::uint8_t* s, std::size_t n) {
+    std::size_t high = 0, i = 0;
     for (std::uint64_t w; i + 8 <= n; i += 8) {
         std::memcpy(&w, s + i, 8);
-        if (w & 0x8080808080808080ull) break;
+        high += static_cast<std::size_t>(std::popcount(w & 0x8080808080808080ull));
     }
-    while (i < n && static_cast<uint8_t>(s[i]) < 0x80) ++i;
-    out.append(s, i);
-    if (i == n) return;
-    const std::size_t old = out.size();
-    out.resize(old + 2 * (n - i));
-    char* d = out.data() + old;
-    for (; i < n; ++i) {
-        const auto c = static_cast<uint8_t>(s[i]);
-        if (c < 0x80) {
-            *d++ = s[i];
-        } else {
-            *d++ = static_cast<char>(0xC0 | (c >> 6));
-            *d++ = static_cast<char>(0x80 | (c & 0x3F));
+    for (; i < n; ++i) high += s[i] >> 7;
+    return n + high;
+}
+
+}  // namespace
+
+char* writeLatin1(char* d, const std::uint8_t* s, std::size_t n) {
+    // Eight characters are looked at in one step: the ASCII ones before the
+    // first that is not are copied as they are, together.
+    std::size_t i = 0;
+    while (i + 8 <= n) {
+        std::uint64_t w;
+        std::memcpy(&w, s + i, 8);
+        const std::uint64_t high = w & 0x8080808080808080ull;
+        // All eight are written: they take at least eight bytes of the
+        // UTF-8 text still to come, so the room of that text holds them.
+        std::memcpy(d, &w, 8);
+        if (high == 0) {
+            d += 8;
+            i += 8;
+            continue;
         }
+        const auto ascii = static_cast<std::size_t>(std::countr_zero(high) / 8);
+        d += ascii;
+        i += ascii;
+        d = writeLatin1Char(d, s[i++]);
     }
-    out.resize(static_cast<std::size_t>(d - out.data()));
+    for (; i < n; ++i) d = writeLatin1Char(d, s[i]);
+    return d;
+}
+
+void appendLatin1(std::string& out, std::string_view bytes) {
+    const auto* s = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const std::size_t old = out.size();
+    out.resize(old + latin1Utf8Size(s, bytes.size()));
+    writeLatin1(out.data() + old, s, bytes.size());
 }
 
 std::string latin1ToUtf8(std::string_view bytes) {
     std::string out;
-    out.reserve(bytes.size());
     appendLatin1(out, bytes);
     return out;
 }

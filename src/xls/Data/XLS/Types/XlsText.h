@@ -4,6 +4,7 @@
 // into UTF-8 (UTF-16 units, 8-bit compressed UTF-16, and 8-bit code-page
 // texts of BIFF5 workbooks).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,9 +56,6 @@ class Utf16ToUtf8 {
 public:
     explicit Utf16ToUtf8(std::string& out) : out_(out) {}
     void unit(uint16_t u);
-    // A character that is not a UTF-16 unit (an 8-bit compressed character)
-    // ends any pending high surrogate first.
-    void latin1(uint8_t b);
     void finish();
 
 private:
@@ -73,6 +71,10 @@ inline std::string utf16leToUtf8(const ByteString& b) { return utf16leToUtf8(b.v
 // 8-bit compressed UTF-16 (BIFF8): every byte is the character of that code
 // (ISO-8859-1), appended as UTF-8.
 void appendLatin1(std::string& out, std::string_view bytes);
+// Writes the n characters at s as UTF-8 at d, where there is room for their
+// UTF-8 text (one byte each below 128, two from 128 on; 2n bytes always
+// suffice); the end of what was written.
+char* writeLatin1(char* d, const std::uint8_t* s, std::size_t n);
 std::string latin1ToUtf8(std::string_view bytes);
 
 // The 8-bit texts of a BIFF5 workbook (LABEL cells and the like) are in the
