@@ -216,7 +216,7 @@ bool shortestIsOurs(double v, std::uint64_t D, int k, Digits& exact) {
 // the first e digits (filled up with zeros), ".", the rest or one zero; in
 // exponent form otherwise, d1, ".", the rest or one zero, "e" and e - 1. The
 // end of the text.
-char* writeDigits(char* o, bool negative, const Digits& g) {
+[[gnu::always_inline]] inline char* writeDigits(char* o, bool negative, const Digits& g) {
     if (negative) *o++ = '-';
     const char* d = g.d + g.start;
     const int n = g.n, e = g.e;
@@ -227,7 +227,10 @@ char* writeDigits(char* o, bool negative, const Digits& g) {
             std::memcpy(o, d, static_cast<size_t>(n));
             o += n;
         } else {
-            for (int i = 0; i < e; ++i) *o++ = i < n ? d[i] : '0';
+            const int whole = n < e ? n : e;
+            std::memcpy(o, d, static_cast<size_t>(whole));
+            o += whole;
+            for (int i = whole; i < e; ++i) *o++ = '0';
             *o++ = '.';
             if (n > e) {
                 std::memcpy(o, d + e, static_cast<size_t>(n - e));
@@ -313,7 +316,12 @@ bool shortFixedDigits(double v, Digits& g) {
             }
             // A whole part of 0 has no digits: v is 0.f1...fd, f1 not 0 as v >= 0.1.
             int first = kPoint;
-            for (; whole > 0; whole /= 10) g.d[--first] = static_cast<char>('0' + whole % 10);
+            if (whole > 0) {
+                char digits[8];
+                const char* end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+                first -= static_cast<int>(end - digits);
+                std::memcpy(g.d + first, digits, static_cast<size_t>(end - digits));
+            }
             g.start = first;
             g.e = kPoint - first;
             g.n = g.e + d;
