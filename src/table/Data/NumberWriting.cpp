@@ -28,7 +28,9 @@ namespace {
 // The significant digits d1...dn and the exponent e of v = 0.d1...dn * 10^e;
 // the digits stand in d from d[start] on, where their generator made them.
 struct Digits {
-    char d[40];
+    // Room for the digits and for a copy of kDigitsCopied bytes from any
+    // digit on (see copyDigits).
+    char d[48];
     int start = 0;
     int n = 0;
     int e = 0;
@@ -211,6 +213,17 @@ bool shortestIsOurs(double v, std::uint64_t D, int k, Digits& exact) {
     return true;
 }
 
+constexpr size_t kDigitsCopied = 32;
+
+// The n digits from d at o (n at most 25); the end. A fixed number of bytes
+// is copied, which the compiler makes a few moves instead of a call: the
+// digits' array holds that many from any digit the layout copies from, and
+// the text's room takes them.
+char* copyDigits(char* o, const char* d, int n) {
+    std::memcpy(o, d, kDigitsCopied);
+    return o + n;
+}
+
 // The text of -0.d1...dn * 10^e (or without the sign) at o, which has room
 // for 64 bytes: fixed for 0 <= e <= 7, "0." and all digits when e is 0, else
 // the first e digits (filled up with zeros), ".", the rest or one zero; in
@@ -224,30 +237,24 @@ bool shortestIsOurs(double v, std::uint64_t D, int k, Digits& exact) {
         if (e == 0) {
             *o++ = '0';
             *o++ = '.';
-            std::memcpy(o, d, static_cast<size_t>(n));
-            o += n;
+            o = copyDigits(o, d, n);
         } else {
             const int whole = n < e ? n : e;
-            std::memcpy(o, d, static_cast<size_t>(whole));
-            o += whole;
+            o = copyDigits(o, d, whole);
             for (int i = whole; i < e; ++i) *o++ = '0';
             *o++ = '.';
-            if (n > e) {
-                std::memcpy(o, d + e, static_cast<size_t>(n - e));
-                o += n - e;
-            } else {
+            if (n > e)
+                o = copyDigits(o, d + e, n - e);
+            else
                 *o++ = '0';
-            }
         }
     } else {
         *o++ = d[0];
         *o++ = '.';
-        if (n > 1) {
-            std::memcpy(o, d + 1, static_cast<size_t>(n - 1));
-            o += n - 1;
-        } else {
+        if (n > 1)
+            o = copyDigits(o, d + 1, n - 1);
+        else
             *o++ = '0';
-        }
         *o++ = 'e';
         o = std::to_chars(o, o + 8, e - 1).ptr;
     }
@@ -316,12 +323,7 @@ bool shortFixedDigits(double v, Digits& g) {
             }
             // A whole part of 0 has no digits: v is 0.f1...fd, f1 not 0 as v >= 0.1.
             int first = kPoint;
-            if (whole > 0) {
-                char digits[8];
-                const char* end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
-                first -= static_cast<int>(end - digits);
-                std::memcpy(g.d + first, digits, static_cast<size_t>(end - digits));
-            }
+            for (; whole > 0; whole /= 10) g.d[--first] = static_cast<char>('0' + whole % 10);
             g.start = first;
             g.e = kPoint - first;
             g.n = g.e + d;
