@@ -149,7 +149,7 @@ TEST(ColumnsTest, KindColumns) {
     };
     for (const Case& c : cases) EXPECT_EQ(headingsOf(kindColumns(c.baselines, kinds)), c.want);
 
-    // A value headed like a base column repeats that spec exactly.
+    // A value headed like a base column repeats that base column exactly.
     const auto dup = kindColumns({bl("Zyg", {1.0, 2.0}, {"Base", "Base"})}, {"Zyg"});
     ASSERT_EQ(dup.size(), 4u);
     EXPECT_EQ(dup[2], dup[0]);
