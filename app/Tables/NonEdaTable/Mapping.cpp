@@ -6,11 +6,14 @@
 
 namespace svx {
 
-std::size_t RowMap::entryOf(const Key& k) const {
+std::size_t RowMap::entryOf(const Key& k, std::size_t* slot) const {
     if (hasNaNOnset(k)) return npos;
     const auto it = std::lower_bound(inOrder_.begin(), inOrder_.end(), k,
                                      [](const Slot& s, const Key& key) { return s.first < key; });
-    if (it != inOrder_.end() && it->first == k) return it->second;
+    if (it != inOrder_.end() && it->first == k) {
+        if (slot) *slot = static_cast<std::size_t>(it - inOrder_.begin());
+        return it->second;
+    }
     const auto late = late_.find(k);
     return late == late_.end() ? npos : late->second;
 }
@@ -27,15 +30,10 @@ NonEdaRow* RowMap::at(const Key& k) {
     if (next_ < inOrder_.size() && inOrder_[next_].first == k) {
         e = inOrder_[next_].second;
         ++next_;
-    } else if (!hasNaNOnset(k)) {
-        const auto it = std::lower_bound(inOrder_.begin(), inOrder_.end(), k,
-                                         [](const Slot& s, const Key& key) { return s.first < key; });
-        if (it != inOrder_.end() && it->first == k) {
-            e = it->second;
-            next_ = static_cast<std::size_t>(it - inOrder_.begin()) + 1;
-        } else if (const auto late = late_.find(k); late != late_.end()) {
-            e = late->second;
-        }
+    } else {
+        std::size_t slot = npos;
+        e = entryOf(k, &slot);
+        if (slot != npos) next_ = slot + 1;
     }
     return e == npos ? nullptr : &entries_[e];
 }

@@ -66,8 +66,9 @@ private:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     using Slot = std::pair<Key, std::size_t>;  // a numeric key and its entry
 
-    // The entry of a key equal to k, or npos.
-    std::size_t entryOf(const Key& k) const;
+    // The entry of a key equal to k, or npos; when the key stands in the
+    // sorted list, its position there is put in `*slot` (if given).
+    std::size_t entryOf(const Key& k, std::size_t* slot = nullptr) const;
     // The row of a key equal to k, to be changed in place, or null; never
     // found for a NaN onset. Tries the key after the one found last first.
     NonEdaRow* at(const Key& k);
