@@ -17,14 +17,24 @@ namespace svx {
 
 // Asks for the bytes [p, p + n), every cache line they touch;
 // `forWriting` when they are about to be written.
+//
+// A prefetch changes nothing the compiler can see, so a function that does
+// nothing else counts as one without effects, and GCC deletes its calls:
+// from -O2 on, where it takes every loop to end (-ffinite-loops), this one
+// and its callers vanish whole. The empty assembler statement, volatile and
+// fed each address, is an effect no optimisation may drop, and it costs no
+// instruction. tests/app/Tables/NonEdaTable/prefetch-kept.sh finds the
+// prefetches in the optimised objects that ask for them.
 inline void fetchBytes(const void* p, std::size_t n, bool forWriting = false) {
     constexpr std::uintptr_t kCacheLine = 64;
     const auto first = reinterpret_cast<std::uintptr_t>(p);
     for (std::uintptr_t at = first & ~(kCacheLine - 1); at < first + n; at += kCacheLine) {
+        const auto* line = reinterpret_cast<const void*>(at);
         if (forWriting)
-            __builtin_prefetch(reinterpret_cast<const void*>(at), 1);
+            __builtin_prefetch(line, 1);
         else
-            __builtin_prefetch(reinterpret_cast<const void*>(at));
+            __builtin_prefetch(line);
+        asm volatile("" : : "r"(line));
     }
 }
 
