@@ -103,6 +103,7 @@ void refuseNulInPath(const std::string& path) {
 namespace {
 
 const char* const kNotRegularFile = "not a regular file";
+const char* const kCannotReserve = "the file system cannot reserve room to overwrite the file";
 
 // Neither a regular file nor a folder: a named pipe, a device, a socket.
 bool isSpecialFile(mode_t mode) { return !S_ISREG(mode) && !S_ISDIR(mode); }
@@ -451,12 +452,7 @@ void TextFileWriter::openInPlace() {
     // The folder takes no new entry, but the file itself may be written, as a
     // plain open would write it. Opened without waiting and looked at again,
     // so that a pipe put in its place meanwhile is refused, never waited on.
-    // Opened for reading too where the file allows it: a file system that
-    // cannot reserve room itself has it reserved by reading and writing back
-    // a byte of each block.
-    const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    fd_ = ::open(target_.c_str(), O_RDWR | flags);
-    if (fd_ < 0 && errno == EACCES) fd_ = ::open(target_.c_str(), O_WRONLY | flags);
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0) throw FileSystemError(path_, systemReason(errno));
     inPlace_ = true;
     buffer_.reserve(kWriteChunk + 2);
@@ -562,15 +558,23 @@ void TextFileWriter::reserveInPlace(size_t length) {
     struct stat before {};
     if (::fstat(fd_, &before) != 0) failWith(errno);
     if (length == 0) return;
+    // Reserved by the system call itself. The C library's stand-in for a file
+    // system that cannot reserve reads and writes back a byte of each block:
+    // that fails on a file opened for writing only and says nothing of the
+    // cause, so such a file system is named as the reason instead.
     int err;
     do {
-        err = ::posix_fallocate(fd_, 0, static_cast<off_t>(length));
+        err = ::fallocate(fd_, 0, 0, static_cast<off_t>(length)) == 0 ? 0 : errno;
     } while (err == EINTR);
     if (err == 0) return;
     // A reservation given up part way may have made the file longer; its
     // content is untouched.
     struct stat after {};
     if (::fstat(fd_, &after) == 0 && after.st_size != before.st_size) (void)::ftruncate(fd_, before.st_size);
+    if (err == EOPNOTSUPP) {
+        discard();
+        throw FileSystemError(path_, kCannotReserve);
+    }
     failWith(err);
 }
 

@@ -152,7 +152,9 @@ private:
 // and only then is the old content overwritten and the file cut to the new
 // length. Where the room cannot be reserved (the disk or the quota full, the
 // file size limited) the target keeps its old content and the failure names
-// it with the system's reason. Once the room is reserved a write can still
+// it with the system's reason; a file system that reserves no room at all
+// is refused the same way ("the file system cannot reserve room to
+// overwrite the file"). Once the room is reserved a write can still
 // fail (an input or output error, a file system that needs new blocks even
 // to overwrite); the target would then hold the head of the new text over
 // the tail of the old one, so it is emptied instead, and the failure is
