@@ -5,7 +5,9 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -408,6 +410,25 @@ std::string tempNameFor(const std::string& name, unsigned n, size_t limit) {
     return "." + name.substr(0, keep) + suffix;
 }
 
+// Why `length` bytes cannot be written over the file open at `fd` from its
+// start, as the system's error number; 0 when nothing speaks against it. No
+// write may reach past the process' file-size limit, however long the file
+// is already. A file system that copies on write puts overwritten data in new
+// blocks, so it needs free room for all of it, while a reservation in a file
+// long enough already takes nothing; which file systems do so cannot be
+// told, so every one is asked for that room. One that tells nothing of its
+// size (no blocks at all) is not judged by it.
+int overwriteRefusal(int fd, size_t length) {
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < length)
+        return EFBIG;
+    struct statvfs room {};
+    if (::fstatvfs(fd, &room) != 0) return errno;
+    const unsigned long block = room.f_frsize != 0 ? room.f_frsize : room.f_bsize;
+    if (room.f_blocks != 0 && block != 0 && room.f_bavail < (length + block - 1) / block) return ENOSPC;
+    return 0;
+}
+
 }  // namespace
 
 TextFileWriter::TextFileWriter(std::string path) : path_(std::move(path)), target_(path_) {
@@ -558,6 +579,7 @@ void TextFileWriter::reserveInPlace(size_t length) {
     struct stat before {};
     if (::fstat(fd_, &before) != 0) failWith(errno);
     if (length == 0) return;
+    if (const int err = overwriteRefusal(fd_, length)) failWith(err);
     // Reserved by the system call itself. The C library's stand-in for a file
     // system that cannot reserve reads and writes back a byte of each block:
     // that fails on a file opened for writing only and says nothing of the

@@ -1,17 +1,22 @@
 // Writing a file in place (its folder takes no new entry) where the file
-// system cannot give what the overwrite needs. Some of these answers come only
-// from file systems that a test cannot mount, so this test program answers
-// the reservation of room itself where a test sets an answer: its fallocate
-// stands in front of the system's and hands every other call on to the
-// system call unchanged. The program's code cannot tell the two apart.
+// system or the process' limits cannot give what the overwrite needs. Some
+// of these answers come only from file systems that a test cannot mount (one
+// that reserves no room, a full disk), so this test program answers the
+// reservation of room and the question for free room itself where a test
+// sets an answer: its fallocate and fstatvfs stand in front of the system's
+// and hand every call on to them unchanged while no answer is set. The
+// program's code cannot tell the two apart.
 
 #include <gtest/gtest.h>
 
 #include "testsupport/TempDir.h"
 #include "testsupport/Unprivileged.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -24,23 +29,24 @@
 
 namespace {
 
-// What the file system answers to a reservation of room.
-enum class Reservation {
-    Real,            // the system's own answer
-    NotSupported,    // a file system that reserves no room at all
-    GivesUpPartWay,  // the disk full after half the missing room, the file made longer by that much
+// What the file system answers, where a test says so.
+enum class Disk {
+    Real,             // the system's own answers
+    ReservesNothing,  // a file system that reserves no room at all
+    GivesUpPartWay,   // full after half the missing room, the file made longer by that much
+    FullCopyOnWrite,  // no room for new data though blocks are free, as a full btrfs disk shows
 };
 
-Reservation gReservation = Reservation::Real;
+Disk gDisk = Disk::Real;
 
 }  // namespace
 
 extern "C" int fallocate(int fd, int mode, off_t offset, off_t len) {
-    switch (gReservation) {
-    case Reservation::NotSupported:
+    switch (gDisk) {
+    case Disk::ReservesNothing:
         errno = EOPNOTSUPP;
         return -1;
-    case Reservation::GivesUpPartWay: {
+    case Disk::GivesUpPartWay: {
         // As a file system that makes the file longer block by block as it
         // reserves them, until the disk is full.
         struct stat st {};
@@ -49,10 +55,19 @@ extern "C" int fallocate(int fd, int mode, off_t offset, off_t len) {
         errno = ENOSPC;
         return -1;
     }
-    case Reservation::Real:
+    case Disk::Real:
+    case Disk::FullCopyOnWrite:
         break;
     }
     return static_cast<int>(::syscall(SYS_fallocate, fd, mode, offset, len));
+}
+
+extern "C" int fstatvfs(int fd, struct statvfs* buf) noexcept {
+    using Fstatvfs = int (*)(int, struct statvfs*);
+    static const auto next = reinterpret_cast<Fstatvfs>(::dlsym(RTLD_NEXT, "fstatvfs"));
+    const int r = next(fd, buf);
+    if (r == 0 && gDisk == Disk::FullCopyOnWrite) buf->f_bavail = 0;
+    return r;
 }
 
 namespace svx {
@@ -81,18 +96,28 @@ std::string contentOf(const std::string& bytes, const std::string& old) {
 TEST(WritingInPlace, WhatTheFileSystemCannotGiveLeavesTheOldFileAsItWas) {
     struct Case {
         std::string name;
-        Reservation reservation;
+        Disk disk;
+        rlim_t limit;        // the file-size limit of the writing process
         mode_t mode;         // the target's rights; the writer is not its owner
         std::string old;     // the target's content
         std::string answer;  // "written", or the reason of the failure
     };
+    const rlim_t none = RLIM_INFINITY;
     const std::vector<Case> cases = {
         // A file that may only be written is written as a plain open writes it.
-        {"write-only", Reservation::Real, 0222, kLongOld, "written"},
-        {"no reservation", Reservation::NotSupported, 0222, kLongOld,
+        {"write-only", Disk::Real, none, 0222, kLongOld, "written"},
+        {"no reservation", Disk::ReservesNothing, none, 0222, kLongOld,
          "the file system cannot reserve room to overwrite the file"},
         // The file made longer by the reservation is set back to its length.
-        {"reservation given up part way", Reservation::GivesUpPartWay, 0666, kShortOld, "No space left on device"},
+        {"reservation given up part way", Disk::GivesUpPartWay, none, 0666, kShortOld, "No space left on device"},
+        // The old file is long enough, so the reservation takes nothing; the
+        // overwrite would need new blocks and find none.
+        {"full copy-on-write disk", Disk::FullCopyOnWrite, none, 0666, kLongOld, "No space left on device"},
+        // Writing stops at the limit, wherever the old file ends; the file
+        // may be cut below it.
+        {"limit a byte below the text", Disk::Real, 2699, 0666, kLongOld, "File too large"},
+        {"limit of the text's length", Disk::Real, 2700, 0666, kLongOld, "written"},
+        {"limit between the text and the old file", Disk::Real, 5000, 0666, kLongOld, "written"},
     };
     for (const Case& c : cases) {
         test::TempDir tmp;
@@ -101,7 +126,8 @@ TEST(WritingInPlace, WhatTheFileSystemCannotGiveLeavesTheOldFileAsItWas) {
         ::chmod(out.c_str(), c.mode);
         test::NoNewEntries locked({tmp.path("locked")});
         const std::string answer = test::runUnprivileged([&] {
-            gReservation = c.reservation;
+            if (c.limit != none && !test::limitFileSize(c.limit)) return std::string("no limit");
+            gDisk = c.disk;
             writeTextFile(out, kNewText);
             return std::string("written");
         });
