@@ -110,6 +110,13 @@ const char* const kCannotReserve = "the file system cannot reserve room to overw
 // Neither a regular file nor a folder: a named pipe, a device, a socket.
 bool isSpecialFile(mode_t mode) { return !S_ISREG(mode) && !S_ISDIR(mode); }
 
+// An existing entry that no written file replaces. A pipe would wait for a
+// reader that may never come; a device or a socket is no file to replace.
+void refuseAsOutput(const std::string& path, mode_t mode) {
+    if (S_ISDIR(mode)) throw FileSystemError(path, systemReason(EISDIR));
+    if (isSpecialFile(mode)) throw FileSystemError(path, kNotRegularFile);
+}
+
 // The longest name, in bytes, that the folder's file system takes for an
 // entry; the common limit when the system does not say.
 size_t nameLimitOf(const std::string& folder) {
@@ -123,6 +130,12 @@ void refuseSpecialFile(const std::string& path) {
     refuseNulInPath(path);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && isSpecialFile(st.st_mode)) throw FileSystemError(path, kNotRegularFile);
+}
+
+void refuseFolderOrSpecialFile(const std::string& path) {
+    refuseNulInPath(path);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) refuseAsOutput(path, st.st_mode);
 }
 
 void refuseNonFolder(const std::string& folder) {
@@ -443,10 +456,7 @@ TextFileWriter::TextFileWriter(std::string path) : path_(std::move(path)), targe
     }
     struct stat st {};
     const bool exists = ::stat(target_.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) throw FileSystemError(path_, systemReason(EISDIR));
-    // A pipe would wait for a reader that may never come; a device or a
-    // socket is no file to replace.
-    if (exists && isSpecialFile(st.st_mode)) throw FileSystemError(path_, kNotRegularFile);
+    if (exists) refuseAsOutput(path_, st.st_mode);
     // A file that may not be written is not replaced either.
     if (exists && ::access(target_.c_str(), W_OK) != 0) throw FileSystemError(path_, systemReason(errno));
 

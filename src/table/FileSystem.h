@@ -40,6 +40,14 @@ void refuseNulInPath(const std::string& path);
 // A missing entry, a folder and an entry that cannot be looked at pass.
 void refuseSpecialFile(const std::string& path);
 
+// Raises FileSystemError when an entry exists at the path (a symbolic link
+// followed) that TextFileWriter refuses to replace, with the writer's reason:
+// a folder ("Is a directory"), or a named pipe, a device or a socket ("not a
+// regular file"). An action with several outputs looks at each before it
+// writes the first. A missing entry, a regular file and an entry that cannot
+// be looked at pass.
+void refuseFolderOrSpecialFile(const std::string& path);
+
 // Raises FileSystemError(folder, "not a folder") when an entry exists at the
 // folder path that is no folder once symbolic links are followed: a file, a
 // pipe, a link to nowhere. Such an entry keeps the folder from being made
