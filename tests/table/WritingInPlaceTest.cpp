@@ -98,7 +98,7 @@ TEST(WritingInPlace, WhatTheFileSystemCannotGiveLeavesTheOldFileAsItWas) {
         std::string name;
         Disk disk;
         rlim_t limit;        // the file-size limit of the writing process
-        mode_t mode;         // the target's rights; the writer is not its owner
+        mode_t mode;         // the target's rights, which bind the writer
         std::string old;     // the target's content
         std::string answer;  // "written", or the reason of the failure
     };
@@ -113,8 +113,8 @@ TEST(WritingInPlace, WhatTheFileSystemCannotGiveLeavesTheOldFileAsItWas) {
         // The old file is long enough, so the reservation takes nothing; the
         // overwrite would need new blocks and find none.
         {"full copy-on-write disk", Disk::FullCopyOnWrite, none, 0666, kLongOld, "No space left on device"},
-        // Writing stops at the limit, wherever the old file ends; the file
-        // may be cut below it.
+        // No write reaches past the limit, even inside the old file; cutting
+        // the file below the limit is no write.
         {"limit a byte below the text", Disk::Real, 2699, 0666, kLongOld, "File too large"},
         {"limit of the text's length", Disk::Real, 2700, 0666, kLongOld, "written"},
         {"limit between the text and the old file", Disk::Real, 5000, 0666, kLongOld, "written"},
