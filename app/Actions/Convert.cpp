@@ -30,13 +30,13 @@ std::optional<LangSet> convertWithTableConfig(const OverwriteGuard& guard, const
     // the first table is written.
     if (tableFileKind(names.nonEda) != TableFileKind::Csv) return LangSet::TError(loadByExt(names.nonEda).error().message());
     // So does an output that cannot be written: a name too long for the
-    // folder, a pipe, device or socket in the way, or something other than
-    // a folder where a part of the split goes.
+    // folder, a folder, pipe, device or socket in the way, or something other
+    // than a folder where a part of the split goes.
     std::vector<std::string> outputs = splittedTableNames(names.nonEda);
     outputs.insert(outputs.begin(), {names.nonEda, names.eda});
     for (const std::string& name : outputs) {
         refuseTooLongName(name);
-        refuseSpecialFile(name);
+        refuseFolderOrSpecialFile(name);
     }
     refuseBlockedSplitFolders(names.nonEda);
 

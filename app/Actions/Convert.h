@@ -26,9 +26,10 @@ FinalTableNames finalTableNames(const std::string& pbd, const std::string& outpu
 //   no output folder: "Ausgabedatei wurde nicht angegeben.";
 //   no EDA file: "Eingamedatei wurde nicht angegeben.";
 //   a subject id that is no safe file name: "Fehler: PBD enthält ungültige Zeichen.";
-//   an output name (of the five) longer than the file system takes: it
-//     raises FileSystemError ("File name too long") before anything is
-//     asked or written;
+//   an output name (of the five) longer than the file system takes, or an
+//     output that exists as a folder, a pipe, a device or a socket: it
+//     raises FileSystemError ("File name too long", "Is a directory", "not a
+//     regular file") before anything is asked or written;
 //   a final table the user does not want replaced: "Durch Nutzer abgebrochen."
 //     (nothing is read or written);
 //   the NonEDA tables cannot be built: "Fehler: NonEda: " and the reason

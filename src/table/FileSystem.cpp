@@ -5,7 +5,9 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -103,9 +105,17 @@ void refuseNulInPath(const std::string& path) {
 namespace {
 
 const char* const kNotRegularFile = "not a regular file";
+const char* const kCannotReserve = "the file system cannot reserve room to overwrite the file";
 
 // Neither a regular file nor a folder: a named pipe, a device, a socket.
 bool isSpecialFile(mode_t mode) { return !S_ISREG(mode) && !S_ISDIR(mode); }
+
+// An existing entry that no written file replaces. A pipe would wait for a
+// reader that may never come; a device or a socket is no file to replace.
+void refuseAsOutput(const std::string& path, mode_t mode) {
+    if (S_ISDIR(mode)) throw FileSystemError(path, systemReason(EISDIR));
+    if (isSpecialFile(mode)) throw FileSystemError(path, kNotRegularFile);
+}
 
 // The longest name, in bytes, that the folder's file system takes for an
 // entry; the common limit when the system does not say.
@@ -120,6 +130,12 @@ void refuseSpecialFile(const std::string& path) {
     refuseNulInPath(path);
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0 && isSpecialFile(st.st_mode)) throw FileSystemError(path, kNotRegularFile);
+}
+
+void refuseFolderOrSpecialFile(const std::string& path) {
+    refuseNulInPath(path);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) refuseAsOutput(path, st.st_mode);
 }
 
 void refuseNonFolder(const std::string& folder) {
@@ -407,6 +423,25 @@ std::string tempNameFor(const std::string& name, unsigned n, size_t limit) {
     return "." + name.substr(0, keep) + suffix;
 }
 
+// Why `length` bytes cannot be written over the file open at `fd` from its
+// start, as the system's error number; 0 when nothing speaks against it. No
+// write may reach past the process' file-size limit, however long the file
+// is already. A file system that copies on write puts overwritten data in new
+// blocks, so it needs free room for all of it, while a reservation in a file
+// long enough already takes nothing; which file systems do so cannot be
+// told, so every one is asked for that room. One that tells nothing of its
+// size (no blocks at all) is not judged by it.
+int overwriteRefusal(int fd, size_t length) {
+    rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < length)
+        return EFBIG;
+    struct statvfs room {};
+    if (::fstatvfs(fd, &room) != 0) return errno;
+    const unsigned long block = room.f_frsize != 0 ? room.f_frsize : room.f_bsize;
+    if (room.f_blocks != 0 && block != 0 && room.f_bavail < (length + block - 1) / block) return ENOSPC;
+    return 0;
+}
+
 }  // namespace
 
 TextFileWriter::TextFileWriter(std::string path) : path_(std::move(path)), target_(path_) {
@@ -421,10 +456,7 @@ TextFileWriter::TextFileWriter(std::string path) : path_(std::move(path)), targe
     }
     struct stat st {};
     const bool exists = ::stat(target_.c_str(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode)) throw FileSystemError(path_, systemReason(EISDIR));
-    // A pipe would wait for a reader that may never come; a device or a
-    // socket is no file to replace.
-    if (exists && isSpecialFile(st.st_mode)) throw FileSystemError(path_, kNotRegularFile);
+    if (exists) refuseAsOutput(path_, st.st_mode);
     // A file that may not be written is not replaced either.
     if (exists && ::access(target_.c_str(), W_OK) != 0) throw FileSystemError(path_, systemReason(errno));
 
@@ -451,12 +483,7 @@ void TextFileWriter::openInPlace() {
     // The folder takes no new entry, but the file itself may be written, as a
     // plain open would write it. Opened without waiting and looked at again,
     // so that a pipe put in its place meanwhile is refused, never waited on.
-    // Opened for reading too where the file allows it: a file system that
-    // cannot reserve room itself has it reserved by reading and writing back
-    // a byte of each block.
-    const int flags = O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
-    fd_ = ::open(target_.c_str(), O_RDWR | flags);
-    if (fd_ < 0 && errno == EACCES) fd_ = ::open(target_.c_str(), O_WRONLY | flags);
+    fd_ = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd_ < 0) throw FileSystemError(path_, systemReason(errno));
     inPlace_ = true;
     buffer_.reserve(kWriteChunk + 2);
@@ -562,15 +589,24 @@ void TextFileWriter::reserveInPlace(size_t length) {
     struct stat before {};
     if (::fstat(fd_, &before) != 0) failWith(errno);
     if (length == 0) return;
+    if (const int err = overwriteRefusal(fd_, length)) failWith(err);
+    // Reserved by the system call itself. The C library's stand-in for a file
+    // system that cannot reserve reads and writes back a byte of each block:
+    // that fails on a file opened for writing only and says nothing of the
+    // cause, so such a file system is named as the reason instead.
     int err;
     do {
-        err = ::posix_fallocate(fd_, 0, static_cast<off_t>(length));
+        err = ::fallocate(fd_, 0, 0, static_cast<off_t>(length)) == 0 ? 0 : errno;
     } while (err == EINTR);
     if (err == 0) return;
     // A reservation given up part way may have made the file longer; its
     // content is untouched.
     struct stat after {};
     if (::fstat(fd_, &after) == 0 && after.st_size != before.st_size) (void)::ftruncate(fd_, before.st_size);
+    if (err == EOPNOTSUPP) {
+        discard();
+        throw FileSystemError(path_, kCannotReserve);
+    }
     failWith(err);
 }
 

@@ -40,6 +40,14 @@ void refuseNulInPath(const std::string& path);
 // A missing entry, a folder and an entry that cannot be looked at pass.
 void refuseSpecialFile(const std::string& path);
 
+// Raises FileSystemError when an entry exists at the path (a symbolic link
+// followed) that TextFileWriter refuses to replace, with the writer's reason:
+// a folder ("Is a directory"), or a named pipe, a device or a socket ("not a
+// regular file"). An action with several outputs looks at each before it
+// writes the first. A missing entry, a regular file and an entry that cannot
+// be looked at pass.
+void refuseFolderOrSpecialFile(const std::string& path);
+
 // Raises FileSystemError(folder, "not a folder") when an entry exists at the
 // folder path that is no folder once symbolic links are followed: a file, a
 // pipe, a link to nowhere. Such an entry keeps the folder from being made
@@ -147,16 +155,25 @@ private:
 // When the folder refuses the temporary file (no right to create entries
 // there) or its taking the target's place (the sticky bit, the target another
 // user's) but the target exists and may be written, the target is written in
-// place: the whole text is known first (held in memory until commit, or the
-// complete temporary file), room for all of it is reserved in the target,
-// and only then is the old content overwritten and the file cut to the new
-// length. Where the room cannot be reserved (the disk or the quota full, the
-// file size limited) the target keeps its old content and the failure names
-// it with the system's reason. Once the room is reserved a write can still
-// fail (an input or output error, a file system that needs new blocks even
-// to overwrite); the target would then hold the head of the new text over
-// the tail of the old one, so it is emptied instead, and the failure is
-// raised. A process killed while overwriting leaves it in that mix.
+// place. The whole text is known first (held in memory until commit, or the
+// complete temporary file). Before a byte of the old content is overwritten
+// the writer refuses, the target keeping its old content and length and the
+// failure naming it with the reason:
+//   - a text longer than the process' file-size limit ("File too large");
+//   - less free room on the file system than the text is long ("No space
+//     left on device"): a file system that copies on write needs new blocks
+//     even to overwrite. Every file system is asked, also one that would
+//     overwrite in place and need none;
+//   - a reservation of room for the whole text in the target that fails (the
+//     disk or the quota full), or a file system that reserves no room at all
+//     ("the file system cannot reserve room to overwrite the file").
+// Only then is the old content overwritten and the file cut to the new
+// length. A failure after that (an input or output error, the room taken
+// meanwhile by another writer, a copy-on-write file system that needs more
+// than the text for its own records) costs the old content: the target would
+// hold the head of the new text over the tail of the old one, so it is
+// emptied, and the failure is raised. A process killed while overwriting
+// leaves it in that mix.
 // Failures raise FileSystemError with the target path.
 class TextFileWriter {
 public:

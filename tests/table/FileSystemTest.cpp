@@ -200,6 +200,7 @@ TEST_F(TextFiles, PipesDevicesAndSocketsAreRefusedAndNeverOpened) {
     for (const std::string& p : {path("pipe.csv"), std::string("/dev/null"), path("sock.csv"), path("link.csv")}) {
         EXPECT_EQ(reasonFor(p, [](const std::string& q) { writeTextFile(q, "x\n"); }), "not a regular file");
         EXPECT_EQ(reasonFor(p, refuseSpecialFile), "not a regular file");
+        EXPECT_EQ(reasonFor(p, refuseFolderOrSpecialFile), "not a regular file");
     }
     ::close(sock);
     ::alarm(0);
@@ -211,6 +212,14 @@ TEST_F(TextFiles, PipesDevicesAndSocketsAreRefusedAndNeverOpened) {
     fs::create_symlink(path("real.csv"), path("to-real.csv"));
     for (const std::string& p : {path("real.csv"), path("to-real.csv"), dir_.string(), path("missing.csv")})
         EXPECT_NO_THROW(refuseSpecialFile(p)) << p;
+    // An output refuses a folder too, and a link to one, as the writer does.
+    fs::create_symlink(dir_, path("to-folder"));
+    for (const std::string& p : {dir_.string(), path("to-folder")}) {
+        EXPECT_EQ(reasonFor(p, refuseFolderOrSpecialFile), "Is a directory") << p;
+        EXPECT_EQ(reasonFor(p, [](const std::string& q) { writeTextFile(q, "x\n"); }), "Is a directory") << p;
+    }
+    for (const std::string& p : {path("real.csv"), path("to-real.csv"), path("missing.csv")})
+        EXPECT_NO_THROW(refuseFolderOrSpecialFile(p)) << p;
 }
 
 TEST_F(TextFiles, EveryNameTheFolderTakesIsWrittenAndReplaced) {

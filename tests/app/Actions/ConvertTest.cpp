@@ -282,22 +282,28 @@ TEST(ConvertTest, AnOutputThatIsNoRegularFileIsRefusedAndNeverWaitedOn) {
     // A pipe opened for writing waits for a reader: the alarm ends the test
     // should that ever happen.
     ::alarm(120);
-    for (const std::string& taken : {std::string("VP07_NonEDA_FINAL.csv"), std::string("VP07_EDA_FINAL.csv"), splitFile("NonStartle")}) {
-        test::TempDir tmp;
-        std::filesystem::create_directories(std::filesystem::path(tmp.path(taken)).parent_path());
-        ASSERT_EQ(::mkfifo(tmp.path(taken).c_str(), 0600), 0);
-        Questions q;
-        try {
-            convertWithTableConfig(q.guard(), vp07(tmp.dir().string()));
-            ADD_FAILURE() << taken;
-        } catch (const FileSystemError& e) {
-            EXPECT_EQ(std::string(e.what()), tmp.path(taken) + ": not a regular file");
+    for (const bool pipe : {true, false}) {
+        for (const std::string& taken : {std::string("VP07_NonEDA_FINAL.csv"), std::string("VP07_EDA_FINAL.csv"), splitFile("NonStartle")}) {
+            test::TempDir tmp;
+            std::filesystem::create_directories(std::filesystem::path(tmp.path(taken)).parent_path());
+            if (pipe)
+                ASSERT_EQ(::mkfifo(tmp.path(taken).c_str(), 0600), 0);
+            else
+                std::filesystem::create_directory(tmp.path(taken));
+            Questions q;
+            try {
+                convertWithTableConfig(q.guard(), vp07(tmp.dir().string()));
+                ADD_FAILURE() << taken;
+            } catch (const FileSystemError& e) {
+                EXPECT_EQ(std::string(e.what()), tmp.path(taken) + (pipe ? ": not a regular file" : ": Is a directory"));
+            }
+            EXPECT_TRUE(q.asked.empty()) << taken;
+            // Whichever output is in the way, the conversion stops before it
+            // writes anything.
+            EXPECT_EQ(filesBelow(tmp.dir()), std::vector<std::string>{}) << taken;
+            EXPECT_EQ(std::filesystem::status(tmp.path(taken)).type(),
+                      pipe ? std::filesystem::file_type::fifo : std::filesystem::file_type::directory);
         }
-        EXPECT_TRUE(q.asked.empty()) << taken;
-        // Whichever output is in the way, the conversion stops before it
-        // writes anything.
-        EXPECT_EQ(filesBelow(tmp.dir()), std::vector<std::string>{}) << taken;
-        EXPECT_TRUE(std::filesystem::is_fifo(tmp.path(taken)));
     }
     ::alarm(0);
 }

@@ -9,23 +9,31 @@
 // through a pipe; an exception it raises comes back as "raised: " and its
 // message.
 //
-// limitFileSize lets a piece meet a full disk without one.
+// limitFileSize lets a piece meet a full disk without one, failWritesOf a
+// disk that fails a write.
 //
 // NoNewEntries takes the right to create entries away from folders for as long
 // as it lives (mode 0555).
 
 #include <linux/capability.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <bit>
 #include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -86,6 +94,33 @@ inline std::string runUnprivileged(const std::function<std::string()>& piece) {
 inline bool limitFileSize(rlim_t bytes) {
     const rlimit limit{bytes, bytes};
     return ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// For a piece run in a child: from then on every write(2) of exactly `count`
+// bytes fails with `err` (an input or output error, say), as the system fails
+// it; every other call goes through. The system itself refuses the call (a
+// seccomp filter, which the child keeps to its end), so the program's code
+// meets the failure where it would meet a failing disk.
+inline bool failWritesOf(std::uint32_t count, int err) {
+    constexpr std::uint32_t low = std::endian::native == std::endian::little ? 0 : 4;
+    const auto countAt = static_cast<std::uint32_t>(offsetof(seccomp_data, args) + 2 * sizeof(std::uint64_t));
+    const auto stmt = [](std::uint32_t code, std::uint32_t k) { return sock_filter{static_cast<std::uint16_t>(code), 0, 0, k}; };
+    const auto jumpIfNot = [](std::uint32_t k, std::uint8_t skip) {
+        return sock_filter{BPF_JMP | BPF_JEQ | BPF_K, 0, skip, k};
+    };
+    sock_filter filter[] = {
+        stmt(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        jumpIfNot(__NR_write, 5),
+        stmt(BPF_LD | BPF_W | BPF_ABS, countAt + low),
+        jumpIfNot(count, 3),
+        stmt(BPF_LD | BPF_W | BPF_ABS, countAt + 4 - low),
+        jumpIfNot(0, 1),
+        stmt(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (static_cast<std::uint32_t>(err) & SECCOMP_RET_DATA)),
+        stmt(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, 0, &program) == 0;
 }
 
 // Lets every user read and write the file (the owner's right is what binds).
