@@ -1,5 +1,6 @@
 #pragma once
-// UTF-8: the one decoder of a character and the one encoder of a code point.
+// UTF-8: the one decoder of a character, the one encoder of a code point and
+// the one writer of Latin-1 texts as UTF-8.
 
 #include <cstddef>
 #include <cstdint>
@@ -94,5 +95,17 @@ inline bool isValidUtf8(std::string_view s) {
     }
     return true;
 }
+
+// ---- Latin-1 -----------------------------------------------------------------
+
+// Latin-1 (ISO-8859-1) bytes as UTF-8: every byte is the character of that
+// code (U+0000 to U+00FF); no byte is decoded with the ones around it. The
+// 8-bit texts of a workbook and the byte strings of cells are widened here.
+void appendLatin1(std::string& out, std::string_view bytes);
+// Writes the n characters at s as UTF-8 at d, where there is room for their
+// UTF-8 text (one byte each below 128, two from 128 on; 2n bytes always
+// suffice); the end of what was written.
+char* writeLatin1(char* d, const std::uint8_t* s, std::size_t n);
+std::string latin1ToUtf8(std::string_view bytes);
 
 }  // namespace svx

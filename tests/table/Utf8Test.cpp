@@ -1,7 +1,10 @@
 // The one UTF-8 decoder: every well-formed length, and every way a byte
-// can start no character.
+// can start no character. The Latin-1 writer against one character at a
+// time.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <string>
 
 #include "table/Utf8.h"
@@ -60,6 +63,34 @@ TEST(DecodeUtf8, BytesThatStartNoCharacterTakeOneByte) {
         EXPECT_FALSE(d.valid()) << bytes;
         EXPECT_EQ(d.cp, Utf8Char::kInvalid);
         EXPECT_EQ(d.len, 1u) << bytes;
+    }
+}
+
+TEST(Latin1, EveryByteIsTheCharacterOfItsCode) {
+    EXPECT_EQ(latin1ToUtf8(""), "");
+    EXPECT_EQ(latin1ToUtf8(std::string("A\0\x7F", 3)), std::string("A\0\x7F", 3));
+    EXPECT_EQ(latin1ToUtf8("A\xE4\xDF\x80\xFF"), "A\xC3\xA4\xC3\x9F\xC2\x80\xC3\xBF");
+    // A UTF-8 sequence among the bytes is not decoded: each of its bytes is widened.
+    EXPECT_EQ(latin1ToUtf8("\xC3\xA4"), "\xC3\x83\xC2\xA4");
+}
+
+// The eight-at-a-time Latin-1 writer against one character at a time, on
+// texts of every length around its steps, mostly ASCII or mostly not, and
+// appended after a text already there.
+TEST(Latin1, EightAtATimeAgainstOneCharacterAtATime) {
+    std::mt19937 rng(1812);
+    for (int round = 0; round < 2000; ++round) {
+        const std::size_t n = rng() % 40;
+        const unsigned highPercent = std::array<unsigned, 4>{0, 3, 30, 100}[rng() % 4];
+        std::string in;
+        for (std::size_t i = 0; i < n; ++i)
+            in += static_cast<char>(rng() % 100 < highPercent ? 0x80 + rng() % 128 : rng() % 128);
+        std::string expected = "x";
+        for (char c : in) appendCodePoint(expected, static_cast<std::uint8_t>(c));
+        std::string out = "x";
+        appendLatin1(out, in);
+        ASSERT_EQ(out, expected) << round;
+        ASSERT_EQ(latin1ToUtf8(in), expected.substr(1)) << round;
     }
 }
 
