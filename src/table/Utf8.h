@@ -1,6 +1,7 @@
 #pragma once
-// UTF-8: the one decoder of a character, the one encoder of a code point and
-// the one writer of Latin-1 texts as UTF-8.
+// UTF-8: the one decoder of a character (strict, or with a byte of no
+// character standing for itself), the one encoder of a code point and the one
+// writer of Latin-1 texts as UTF-8.
 
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,15 @@ inline Utf8Char decodeUtf8(std::string_view s, std::size_t i) {
         cp = (cp << 6) | (b & 0x3Fu);
     }
     return {cp, len};
+}
+
+// The character at s[i] (i < s.size()) of a text that is walked whole
+// however broken it is: as decodeUtf8, but a byte that starts no character
+// stands for itself, its value the code, one byte long.
+inline Utf8Char decodeUtf8OrByte(std::string_view s, std::size_t i) {
+    const Utf8Char c = decodeUtf8(s, i);
+    if (c.valid()) return c;
+    return {static_cast<unsigned char>(s[i]), 1};
 }
 
 // The UTF-8 form of one code point, appended to a text. Every value below

@@ -1,11 +1,12 @@
 // The one UTF-8 decoder: every well-formed length, and every way a byte
-// can start no character. The Latin-1 writer against one character at a
-// time.
+// can start no character; the walk in which such a byte stands for itself;
+// the Latin-1 writer against one character at a time.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "table/Utf8.h"
 
@@ -63,6 +64,36 @@ TEST(DecodeUtf8, BytesThatStartNoCharacterTakeOneByte) {
         EXPECT_FALSE(d.valid()) << bytes;
         EXPECT_EQ(d.cp, Utf8Char::kInvalid);
         EXPECT_EQ(d.len, 1u) << bytes;
+    }
+}
+
+// Walking a broken text whole: a character stays one code, every byte
+// that starts none is one code of its own value.
+TEST(DecodeUtf8OrByte, ABrokenTextWalksByteByByteWhereItIsBroken) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::uint32_t> codes;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"A\xC3\xA4\xE2\x82\xAC", {0x41, 0xE4, 0x20AC}},
+        {"\xFF" "a", {0xFF, 0x61}},
+        {"\x80\xBF", {0x80, 0xBF}},                    // continuation bytes
+        {"\xC0\x80", {0xC0, 0x80}},                    // overlong form
+        {"\xED\xA0\x80", {0xED, 0xA0, 0x80}},          // surrogate
+        {"\xE2\x82" "1", {0xE2, 0x82, 0x31}},          // cut short before a character
+        {"\xF0\x9F\x98", {0xF0, 0x9F, 0x98}},          // cut short by the end
+        {"\xC3\xC3\xA4", {0xC3, 0xE4}},               // the next byte starts a character
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> codes;
+        for (std::size_t i = 0; i < c.bytes.size();) {
+            const Utf8Char d = decodeUtf8OrByte(c.bytes, i);
+            ASSERT_TRUE(d.valid());
+            codes.push_back(d.cp);
+            i += d.len;
+        }
+        EXPECT_EQ(codes, c.codes) << c.bytes;
     }
 }
 
