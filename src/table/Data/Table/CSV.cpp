@@ -275,14 +275,14 @@ private:
 
 }  // namespace
 
-Table parseCsvText(std::string_view text) { return CsvAssembler(text).run(); }
+Table parseCsvText(std::string_view text, TextBuffer* source) { return CsvAssembler(text, source).run(); }
 
 std::string tableExtension(CSV) { return csvExtension; }
 
 Failable<Table> readTable(CSV, const std::string& path) {
     TextBuffer text = TextBuffer::read(path);
     try {
-        return OK(CsvAssembler(text.text(), &text).run());
+        return OK(parseCsvText(text.text(), &text));
     } catch (const std::bad_alloc&) {
         throw outOfMemory(path);
     }
