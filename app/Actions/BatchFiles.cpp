@@ -2,7 +2,6 @@
 
 #include "table/TextLiteral.h"
 #include "table/Tools.h"
-#include "table/Utf8.h"
 
 namespace svx {
 
@@ -13,11 +12,7 @@ char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 
 void appendItem(std::string& out, const std::string& item) {
     // A byte outside a valid UTF-8 sequence stands for itself.
     LiteralWriter w;
-    for (size_t i = 0; i < item.size();) {
-        const Utf8Char c = decodeUtf8(item, i);
-        w.put(c.valid() ? c.cp : static_cast<unsigned char>(item[i]));
-        i += c.len;
-    }
+    w.putText(item);
     out += w.finish();
 }
 

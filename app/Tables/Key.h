@@ -53,8 +53,8 @@ inline bool operator==(const Key& a, const Key& b) { return a.k_stimulus == b.k_
 // NaN onsets: two NaN-onset keys of one code are equivalent in the order but
 // not equal, so a std::map holds at most one of them per code. An exact
 // lookup by this order must therefore refuse a NaN-onset key before it
-// searches (`hasNaNOnset`), as `findKey` does for a map and the row map and
-// the baseline join do for their sorted lists.
+// searches (`hasNaNOnset`), as the row map does before it searches its sorted
+// list and its tree, and the baseline join before it searches its sorted list.
 inline std::weak_ordering operator<=>(const Key& a, const Key& b) {
     if (a.k_stimulus < b.k_stimulus) return std::weak_ordering::less;
     if (b.k_stimulus < a.k_stimulus) return std::weak_ordering::greater;
@@ -71,14 +71,6 @@ inline std::weak_ordering operator<=>(const Key& a, const Key& b) {
 
 // Whether a key's onset is not a number.
 inline bool hasNaNOnset(const Key& k) { return std::isnan(k.k_time); }
-
-// An exact lookup in a map keyed by `Key` (std::map, std::multimap): the
-// entry whose key equals k, or end(); a key with a NaN onset is never found.
-template <class Map>
-auto findKey(Map& map, const Key& k) -> decltype(map.find(k)) {
-    if (hasNaNOnset(k)) return map.end();
-    return map.find(k);
-}
 
 // "Key {k_stimulus = 1, k_time = 10.0}"; enclosed in parentheses from
 // precedence 11 on (as the argument of another printed value).

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <utility>
 
+#include "table/Utf8.h"
+
 namespace svx {
 
 namespace {
@@ -39,6 +41,14 @@ void LiteralWriter::put(std::uint32_t c) {
         out_ += '\\';
         out_.append(buf, r.ptr);
         afterNumeric_ = true;
+    }
+}
+
+void LiteralWriter::putText(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Char c = decodeUtf8OrByte(text, i);
+        put(c.cp);
+        i += c.len;
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace svx {
 
@@ -25,6 +26,9 @@ public:
         out_ += quote;
     }
     void put(std::uint32_t c);
+    // Every character of a UTF-8 text put by its code, a byte that starts no
+    // character by its own value (decodeUtf8OrByte).
+    void putText(std::string_view text);
     // The literal with its closing quote; the writer is used up.
     std::string finish();
 

@@ -1,5 +1,7 @@
 #pragma once
-// UTF-8: the one decoder of a character and the one encoder of a code point.
+// UTF-8: the one decoder of a character (strict, or with a byte of no
+// character standing for itself), the one encoder of a code point and the one
+// writer of Latin-1 texts as UTF-8.
 
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +53,15 @@ inline Utf8Char decodeUtf8(std::string_view s, std::size_t i) {
     return {cp, len};
 }
 
+// The character at s[i] (i < s.size()) of a text that is walked whole
+// however broken it is: as decodeUtf8, but a byte that starts no character
+// stands for itself, its value the code, one byte long.
+inline Utf8Char decodeUtf8OrByte(std::string_view s, std::size_t i) {
+    const Utf8Char c = decodeUtf8(s, i);
+    if (c.valid()) return c;
+    return {static_cast<unsigned char>(s[i]), 1};
+}
+
 // The UTF-8 form of one code point, appended to a text. Every value below
 // 0x110000 is written by its size; a surrogate code gets its three-byte form
 // like any other code of its size (callers that must give valid UTF-8 replace
@@ -94,5 +105,17 @@ inline bool isValidUtf8(std::string_view s) {
     }
     return true;
 }
+
+// ---- Latin-1 -----------------------------------------------------------------
+
+// Latin-1 (ISO-8859-1) bytes as UTF-8: every byte is the character of that
+// code (U+0000 to U+00FF); no byte is decoded with the ones around it. The
+// 8-bit texts of a workbook and the byte strings of cells are widened here.
+void appendLatin1(std::string& out, std::string_view bytes);
+// Writes the n characters at s as UTF-8 at d, where there is room for their
+// UTF-8 text (one byte each below 128, two from 128 on; 2n bytes always
+// suffice); the end of what was written.
+char* writeLatin1(char* d, const std::uint8_t* s, std::size_t n);
+std::string latin1ToUtf8(std::string_view bytes);
 
 }  // namespace svx

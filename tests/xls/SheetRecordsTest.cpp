@@ -82,7 +82,7 @@ TEST(SheetRecords, SameOnDamagedStreams) {
         Failable<WorkBook> opened = xls_open(std::string(SVX_TEST_DATA) + "/xls/" + name, "UTF-8");
         ASSERT_TRUE(opened.isOK());
         const WorkBook& wb = opened.value();
-        const std::vector<std::uint8_t> original = wb.wb_data.toVector();
+        const std::vector<std::uint8_t> original(wb.wb_data.begin(), wb.wb_data.end());
         for (int round = 0; round < 100; ++round) {
             std::vector<std::uint8_t> bytes = original;
             const int flips = 1 + static_cast<int>(rng() % 8);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "testsupport/BiffBuilder.h"
+#include "testsupport/Hex.h"
 #include "xls/Data/XLS/Types/WorkBook.h"
 
 namespace svx {
@@ -16,7 +17,7 @@ using namespace svx::test;
 ByteString bytes(const Bytes& b) { return ByteString(std::vector<std::uint8_t>(b)); }
 
 WorkBook fresh(const Bytes& stream) {
-    return emptyWorkbook("UTF-8", ByteString::fromText("sum"), ByteString::fromText("doc"), bytes(stream));
+    return emptyWorkbook("UTF-8", textBytes("sum"), textBytes("doc"), bytes(stream));
 }
 
 Failable<WorkBook> fold(const Bytes& stream) { return xls_parseWorkBook(fresh(stream)); }

@@ -88,13 +88,6 @@ SharedTexts::CellBatch::~CellBatch() {
     if (counted_ > 0) texts_.blockHead()->refs.fetch_sub(counted_, std::memory_order_acq_rel);
 }
 
-std::vector<std::string> SharedTexts::toStrings() const {
-    std::vector<std::string> out;
-    out.reserve(size());
-    for (std::size_t i = 0; i < size(); ++i) out.emplace_back((*this)[i]);
-    return out;
-}
-
 bool operator==(const SharedTexts& a, const SharedTexts& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)

@@ -96,8 +96,6 @@ public:
         const SharedTexts& texts_;
         std::size_t counted_ = 0;  // owners counted and not yet used
     };
-    std::vector<std::string> toStrings() const;
-
     friend bool operator==(const SharedTexts& a, const SharedTexts& b);
     friend bool operator==(const SharedTexts& a, const std::vector<std::string>& b);
 

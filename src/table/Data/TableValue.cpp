@@ -100,14 +100,7 @@ TableValue mbString(const std::optional<std::string>& s) {
     return TableValue::TString(*s);
 }
 
-TableValue byteStringCell(std::string_view bytes) {
-    std::string s;
-    s.reserve(bytes.size() * 2);
-    for (char c : bytes) {
-        appendCodePoint(s, static_cast<std::uint8_t>(c));
-    }
-    return TableValue::TString(s);
-}
+TableValue byteStringCell(std::string_view bytes) { return TableValue::TString(latin1ToUtf8(bytes)); }
 
 // ---- conversions from a cell --------------------------------------------------------
 

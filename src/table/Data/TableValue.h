@@ -87,20 +87,20 @@ public:
 
     // The text of a TString cell; the empty text for every other cell.
     std::string_view text() const noexcept {
-        if (kind() != Kind::TString) return {};
+        if (!isString()) return {};
         if (meta() & (kHeapFlag | kSharedFlag)) return {heapPtr(), isHeap() ? heapSize() : sharedSize()};
         return {reinterpret_cast<const char*>(raw_), static_cast<size_t>(meta() & 0x0F)};
     }
     // The integer of a TInt cell; 0 for every other cell.
     std::int64_t intValue() const noexcept {
-        if (kind() != Kind::TInt) return 0;
+        if (!isInt()) return 0;
         std::int64_t n;
         std::memcpy(&n, raw_, sizeof n);
         return n;
     }
     // The decimal of a TReal cell; 0.0 for every other cell.
     double realValue() const noexcept {
-        if (kind() != Kind::TReal) return 0.0;
+        if (!isReal()) return 0.0;
         double x;
         std::memcpy(&x, raw_, sizeof x);
         return x;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -118,25 +117,6 @@ TEST(KeyTest, SortingKeepsEveryKey) {
                 EXPECT_TRUE(std::isnan(sorted[i + 1].k_time));
             }
     }
-}
-
-TEST(KeyTest, LookupNeverFindsANaNOnset) {
-    std::map<Key, int> m;
-    m[Key{1, 10.0}] = 1;
-    m[Key{1, kNaN}] = 2;
-    m[Key{2, 0.0}] = 3;
-    EXPECT_EQ(findKey(m, Key{1, kNaN}), m.end());
-    ASSERT_NE(findKey(m, Key{1, 10.0}), m.end());
-    EXPECT_EQ(findKey(m, Key{1, 10.0})->second, 1);
-    ASSERT_NE(findKey(m, Key{2, -0.0}), m.end());  // -0.0 equals 0.0
-    EXPECT_EQ(findKey(m, Key{1, 10.0000001}), m.end());
-    EXPECT_EQ(findKey(m, Key{2, 10.0}), m.end());
-    const std::multimap<Key, int> mm = {{Key{1, kNaN}, 1}, {Key{1, kNaN}, 2}, {Key{1, 3.0}, 3}};
-    EXPECT_EQ(mm.size(), 3u);
-    EXPECT_EQ(findKey(mm, Key{1, kNaN}), mm.end());
-    EXPECT_EQ(findKey(mm, Key{1, 3.0})->second, 3);
-    // numeric keys never land on the NaN entry
-    EXPECT_EQ(findKey(m, Key{1, kInf}), m.end());
 }
 
 TEST(KeyTest, PrintedForm) {

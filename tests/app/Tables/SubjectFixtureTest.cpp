@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@
 #include "Tables/BlockDetector.h"
 #include "Tables/Config.h"
 #include "Tables/Key.h"
+#include "Tables/NonEdaTable/Mapping.h"
 #include "Tables/Script.h"
 #include "table/FileSystem.h"
 #include "testsupport/KeyRows.h"
@@ -229,10 +229,15 @@ TEST(SubjectFixtureTest, NaNOnsetsAreKeptSortedLastAndNeverFound) {
                          "Key {k_stimulus = 8, k_time = 52.7}", "Key {k_stimulus = 8, k_time = 141.0}",
                          "Key {k_stimulus = 8, k_time = NaN}", "Key {k_stimulus = 8, k_time = NaN}"}));
     EXPECT_EQ(values, (std::vector<double>{1.5, 2.75, 3.5, 41.5, 38.25, 44.0, 12.0, 13.0}));
-    std::map<Key, double> index(pairs.begin(), pairs.end());
-    EXPECT_EQ(findKey(index, Key{8, std::nan("")}), index.end());
-    ASSERT_NE(findKey(index, Key{8, 52.7}), index.end());
-    EXPECT_EQ(findKey(index, Key{8, 52.7})->second, 38.25);
+    // The rows built from these pairs: a numeric onset finds its row, a NaN
+    // onset none, though each keeps a row of its own.
+    std::vector<std::pair<Key, Baseline>> records;
+    for (const auto& [k, v] : pairs) records.emplace_back(k, Baseline{"Base", v, std::nullopt, {}, {}});
+    const RowMap rows = makeMapping("VP07", addValue, std::move(records));
+    EXPECT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows.find(Key{8, std::nan("")}), nullptr);
+    ASSERT_NE(rows.find(Key{8, 52.7}), nullptr);
+    EXPECT_EQ(rows.find(Key{8, 52.7})->f_value.front().bl_baseline, 38.25);
 }
 
 TEST(SubjectFixtureTest, KeyTablesThatCannotBeRead) {

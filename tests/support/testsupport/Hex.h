@@ -1,5 +1,6 @@
 #pragma once
-// Byte strings for tests, written as hexadecimal byte pairs ("0A 00 01").
+// Byte strings for tests, written as hexadecimal byte pairs ("0A 00 01") or
+// as the bytes of a text.
 
 #include <string>
 #include <string_view>
@@ -39,5 +40,8 @@ inline ByteString cat(std::initializer_list<ByteString> parts) {
 }
 
 inline ByteString repeatByte(std::uint8_t b, std::size_t n) { return ByteString(std::vector<std::uint8_t>(n, b)); }
+
+// The bytes of a text, one byte per char.
+inline ByteString textBytes(std::string_view s) { return ByteString(std::vector<std::uint8_t>(s.begin(), s.end())); }
 
 }  // namespace svx::test

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "table/Data/SharedTexts.h"
+#include "testsupport/TextLists.h"
 
 using namespace svx;
+using svx::test::toStrings;
 using TV = TableValue;
 
 namespace {
@@ -24,7 +26,7 @@ TEST(SharedTexts, HoldsItsTextsInOrder) {
     const SharedTexts list(texts);
     ASSERT_EQ(list.size(), texts.size());
     for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(list[i], texts[i]) << i;
-    EXPECT_EQ(list.toStrings(), texts);
+    EXPECT_EQ(toStrings(list), texts);
     EXPECT_TRUE(list == texts);
     EXPECT_FALSE(list == std::vector<std::string>(texts.begin(), texts.end() - 1));
     EXPECT_TRUE(SharedTexts().empty());
@@ -41,7 +43,7 @@ TEST(SharedTexts, HoldsItsTextsInOrder) {
     const SharedTexts built = std::move(b).finish();
     ASSERT_EQ(built.size(), texts.size() + 1);
     EXPECT_EQ(built[texts.size()], "last");
-    std::vector<std::string> back = built.toStrings();
+    std::vector<std::string> back = toStrings(built);
     back.pop_back();
     EXPECT_TRUE(SharedTexts(texts) == SharedTexts(back));
 }

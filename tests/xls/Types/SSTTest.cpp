@@ -4,10 +4,12 @@
 
 #include "xls/Data/XLS/Types/SST.h"
 #include "testsupport/Hex.h"
+#include "testsupport/TextLists.h"
 
 using namespace svx;
 using svx::test::cat;
 using svx::test::hex;
+using svx::test::toStrings;
 
 namespace {
 
@@ -31,7 +33,7 @@ std::vector<std::string> strings(const ByteString& body, std::initializer_list<B
     EXPECT_TRUE(parsed.isOK());
     EXPECT_TRUE(parsed.value().sst_buffer.empty());
     EXPECT_EQ(viaGet.value(), parsed.value().sst_strings);
-    return parsed.value().sst_strings.toStrings();
+    return toStrings(parsed.value().sst_strings);
 }
 
 using Strings = std::vector<std::string>;
@@ -236,7 +238,7 @@ TEST(SSTTest, LongTablesSplitLikeAWriterDoesReadBackExactly) {
         ASSERT_GT(g.pieces.size(), 3u);
         SST s = decoded(cat({hex("00 00 00 00 90 01 00 00"), ByteString(g.pieces[0])}));
         for (std::size_t i = 1; i < g.pieces.size(); ++i) s = addSstContinue(std::move(s), ByteString(g.pieces[i]));
-        const Strings got = parseSST(std::move(s)).value().sst_strings.toStrings();
+        const Strings got = toStrings(parseSST(std::move(s)).value().sst_strings);
         ASSERT_EQ(got.size(), g.texts.size());
         for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], g.texts[i]) << "string " << i;
     }

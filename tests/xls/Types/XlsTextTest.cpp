@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <array>
-#include <random>
-
 #include "xls/Data/XLS/Types/XlsText.h"
 #include "testsupport/Hex.h"
 
@@ -62,27 +59,6 @@ TEST(XlsTextTest, Utf16Decoding) {
     EXPECT_EQ(utf16leToUtf8(hex("00 DE 41 00")), kReplacement + "A");
     EXPECT_EQ(utf16leToUtf8(hex("3D D8 3D D8 00 DE")), kReplacement + "\xF0\x9F\x98\x80");
     EXPECT_EQ(utf16leToUtf8(hex("41 00 42")), "A");
-    EXPECT_EQ(latin1ToUtf8(bytes({0x41, 0xE4, 0xDF, 0x80})), "A\xC3\xA4\xC3\x9F\xC2\x80");
-}
-
-// The eight-at-a-time Latin-1 writer against one character at a time, on
-// texts of every length around its steps, mostly ASCII or mostly not, and
-// appended after a text already there.
-TEST(XlsTextTest, Latin1TextsAgainstOneCharacterAtATime) {
-    std::mt19937 rng(1812);
-    for (int round = 0; round < 2000; ++round) {
-        const std::size_t n = rng() % 40;
-        const unsigned highPercent = std::array<unsigned, 4>{0, 3, 30, 100}[rng() % 4];
-        std::string in;
-        for (std::size_t i = 0; i < n; ++i)
-            in += static_cast<char>(rng() % 100 < highPercent ? 0x80 + rng() % 128 : rng() % 128);
-        std::string expected = "x";
-        for (char c : in) appendUtf8(expected, static_cast<std::uint8_t>(c));
-        std::string out = "x";
-        appendLatin1(out, in);
-        ASSERT_EQ(out, expected) << round;
-        ASSERT_EQ(latin1ToUtf8(in), expected.substr(1)) << round;
-    }
 }
 
 TEST(XlsTextTest, CodePageTexts) {

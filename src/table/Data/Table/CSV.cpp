@@ -17,23 +17,11 @@ const std::string csvExtension = ".csv";
 
 namespace {
 
-// The code point of the character at s[i] and its length; a byte of no
-// character stands for itself (its own value), one byte long.
-Utf8Char charAt(std::string_view s, size_t i) {
-    const Utf8Char c = decodeUtf8(s, i);
-    if (c.valid()) return c;
-    return {static_cast<unsigned char>(s[i]), 1};
-}
-
 // The literal of a token's text between the quote characters q: one code
 // per character, a byte of no character standing for itself.
 std::string literal(char q, std::string_view s) {
     LiteralWriter w(q);
-    for (size_t i = 0; i < s.size();) {
-        const Utf8Char c = charAt(s, i);
-        w.put(c.cp);
-        i += c.len;
-    }
+    w.putText(s);
     return w.finish();
 }
 
@@ -147,7 +135,7 @@ std::vector<CsvToken> csvTokenize(std::string_view s) {
             out.push_back(CsvToken::CsvNewLine());
             i += (i + 1 < n && s[i + 1] == '\n') ? 2 : 1;
         } else {
-            const size_t len = charAt(s, i).len;
+            const size_t len = decodeUtf8OrByte(s, i).len;
             out.push_back(CsvToken::CsvChar(std::string(s.substr(i, len))));
             i += len;
         }
@@ -287,14 +275,14 @@ private:
 
 }  // namespace
 
-Table parseCsvText(std::string_view text) { return CsvAssembler(text).run(); }
+Table parseCsvText(std::string_view text, TextBuffer* source) { return CsvAssembler(text, source).run(); }
 
 std::string tableExtension(CSV) { return csvExtension; }
 
 Failable<Table> readTable(CSV, const std::string& path) {
     TextBuffer text = TextBuffer::read(path);
     try {
-        return OK(CsvAssembler(text.text(), &text).run());
+        return OK(parseCsvText(text.text(), &text));
     } catch (const std::bad_alloc&) {
         throw outOfMemory(path);
     }

@@ -75,9 +75,13 @@ TableRow parseLine(const std::vector<CsvToken>& tokens);
 // The texts of a cell's tokens joined; blank when that text is empty.
 TableValue mergeCell(const std::vector<CsvToken>& tokens);
 
+class TextBuffer;
+
 // The table of a text: the same rows as tokenizing, cutting the tokens into
-// lines and every line into its row, computed in one pass.
-Table parseCsvText(std::string_view text);
+// lines and every line into its row, computed in one pass. When the text is
+// that of a buffer, the text before each finished line is given back to the
+// buffer now and then (reading a file, whose text is not needed again).
+Table parseCsvText(std::string_view text, TextBuffer* source = nullptr);
 
 // ---- the format's operations ------------------------------------------------------
 

@@ -30,10 +30,6 @@ public:
     // The n bytes at p, which `owner` keeps alive; nothing is copied.
     ByteString(std::shared_ptr<const void> owner, const std::uint8_t* p, std::size_t n)
         : owner_(std::move(owner)), p_(p), n_(n) {}
-    // Copies the bytes of a text (one byte per char).
-    static ByteString fromText(std::string_view s) {
-        return ByteString(std::vector<std::uint8_t>(s.begin(), s.end()));
-    }
 
     const std::uint8_t* data() const { return p_; }
     std::size_t size() const { return n_; }
@@ -65,7 +61,6 @@ public:
     }
 
     std::string_view view() const { return {reinterpret_cast<const char*>(p_), n_}; }
-    std::vector<std::uint8_t> toVector() const { return {p_, p_ + n_}; }
 
     friend bool operator==(const ByteString& a, const ByteString& b) { return a.view() == b.view(); }
 

@@ -4,13 +4,7 @@
 
 namespace svx {
 
-
-Failable<std::string> utf8Decode(const ByteString& b) {
-    std::string out;
-    out.reserve(b.size());
-    for (std::uint8_t c : b) appendCodePoint(out, c);
-    return OK(std::move(out));
-}
+Failable<std::string> utf8Decode(const ByteString& b) { return OK(latin1ToUtf8(b.view())); }
 
 Failable<std::string> utf16Decode(const ByteString& b) {
     std::string out;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ using namespace svx;
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
 
 Baseline named(const std::string& name, double base) { return Baseline{name, base, std::nullopt, {}, {}}; }
 
@@ -112,6 +114,38 @@ TEST(RowMapTest, NaNOnsetsKeepTheirRowsAndAreNeverMatched) {
     EXPECT_TRUE(std::isnan(f_time(rows[1])));
     EXPECT_EQ(basesOf(rows[2]), (std::vector<double>{6.0, 3.0}));
     EXPECT_EQ(basesOf(rows[3]), (std::vector<double>{4.0}));
+}
+
+TEST(RowMapTest, LookupsAreExactAndNeverFindANaNOnset) {
+    // 3.0 arrives after 10.0, so the map holds it apart from the keys that
+    // arrived in order; a NaN onset is refused wherever it would be sought.
+    const RowMap m = makeMapping("p", addValue,
+                                 Pairs{{{1, 10.0}, named("Sta", 1.0)},
+                                       {{1, kNaN}, named("Sta", 2.0)},
+                                       {{2, 0.0}, named("Sta", 3.0)},
+                                       {{1, 3.0}, named("Sta", 4.0)},
+                                       {{1, kNaN}, named("Sta", 5.0)}});
+    struct Case {
+        Key key;
+        std::optional<double> base;  // the row found, by its base; none when no row is
+    };
+    const Case cases[] = {
+        {{1, 10.0}, 1.0},
+        {{1, 3.0}, 4.0},
+        {{2, -0.0}, 3.0},          // -0.0 equals 0.0
+        {{1, kNaN}, std::nullopt},  // not even the rows of NaN onsets
+        {{1, kInf}, std::nullopt},  // sorts beside the NaN onsets, equals none of them
+        {{1, 10.0000001}, std::nullopt},
+        {{2, 10.0}, std::nullopt},
+        {{3, 10.0}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const NonEdaRow* r = m.find(c.key);
+        ASSERT_EQ(r != nullptr, c.base.has_value()) << show(c.key);
+        if (r) {
+            EXPECT_EQ(basesOf(*r), (std::vector<double>{*c.base})) << show(c.key);
+        }
+    }
 }
 
 TEST(RowMapTest, KeyOrderDecidesEqualityNotArrival) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "table/Utf8.h"
 #include "xls/Data/XLS/Types/PayloadReader.h"
 
 namespace svx {

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "table/Utf8.h"
 #include "xls/Data/XLS/ByteString.h"
 
 namespace svx {
@@ -69,13 +70,8 @@ std::string utf16leToUtf8(std::string_view bytes);
 inline std::string utf16leToUtf8(const ByteString& b) { return utf16leToUtf8(b.view()); }
 
 // 8-bit compressed UTF-16 (BIFF8): every byte is the character of that code
-// (ISO-8859-1), appended as UTF-8.
-void appendLatin1(std::string& out, std::string_view bytes);
-// Writes the n characters at s as UTF-8 at d, where there is room for their
-// UTF-8 text (one byte each below 128, two from 128 on; 2n bytes always
-// suffice); the end of what was written.
-char* writeLatin1(char* d, const std::uint8_t* s, std::size_t n);
-std::string latin1ToUtf8(std::string_view bytes);
+// (ISO-8859-1); such texts are widened by appendLatin1, writeLatin1 and
+// latin1ToUtf8 of table/Utf8.h.
 
 // The 8-bit texts of a BIFF5 workbook (LABEL cells and the like) are in the
 // workbook's code page, which its CODEPAGE record names. Taking each byte as
