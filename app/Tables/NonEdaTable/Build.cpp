@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "Tables/BlockDetector.h"
-#include "Tables/NonEdaTable/Prefetch.h"
 #include "table/Control/ErrorCause.h"
 #include "table/Control/Failable.h"
 #include "table/Tools.h"
@@ -129,10 +128,7 @@ Baseline* firstRowSlot(RowMap& rows, const std::string& pbd, std::size_t pairs, 
 
 std::vector<NonEdaRow> rowsByOnset(RowMap rows) {
     std::vector<NonEdaRow> sorted = rows.takeRowsSortedBy([](const NonEdaRow& r) { return f_time(r); });
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-        fetchRecordsAhead(sorted, i);
-        std::reverse(sorted[i].f_value.begin(), sorted[i].f_value.end());
-    }
+    for (NonEdaRow& row : sorted) std::reverse(row.f_value.begin(), row.f_value.end());
     return sorted;
 }
 

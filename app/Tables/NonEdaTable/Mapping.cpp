@@ -41,7 +41,7 @@ NonEdaRow* RowMap::at(const Key& k) {
 Baseline* RowMap::attach(const Key& k) {
     NonEdaRow* r = at(k);
     if (r == nullptr) return nullptr;
-    fetchSlotsAhead(rowAheadInKeyOrder(kSlotsAhead), rowAheadInKeyOrder(2 * kSlotsAhead));
+    fetchSlotAhead(rowAheadInKeyOrder(kSlotsAhead));
     return &r->f_value.emplace_back();
 }
 

@@ -3,9 +3,11 @@
 // NonEDA table builder and layout. A row's records lie in a block of their
 // own, and the walks go from row to row in an order the processor cannot
 // guess from the addresses: attaching a later table's records (key order,
-// while the rows lie in the base table's order), turning each row's records
-// around and reading the cells (onset order). Without help every row would
-// wait for its memory in turn. All prefetching of these walks is here.
+// while the rows lie in the base table's order) and reading the cells (onset
+// order). Without help every row would wait for its memory in turn. All
+// prefetching of these walks is here; each call site is kept only where it
+// measured faster in the optimised build (asking ahead while the records are
+// turned around, or for a row's record list before its slot, did not).
 
 #include <cstddef>
 #include <cstdint>
@@ -49,17 +51,13 @@ inline void fetchRecordsAhead(const std::vector<NonEdaRow>& rows, std::size_t i)
     }
 }
 
-// A walk that attaches one record to each row in key order takes two steps
-// ahead: the row 2 * kSlotsAhead on has its record list fetched, and the
-// row kSlotsAhead on (whose list was fetched kSlotsAhead rows before) has
-// the slot fetched that its next record will be written to. The finding of
-// the slot needs the list first, hence two distances.
+// A walk that attaches one record to each row in key order asks, at each
+// row, for the slot that the next record of the row kSlotsAhead on will be
+// written to.
 constexpr std::size_t kSlotsAhead = 4;
 
-// `next` the row kSlotsAhead on, `further` the row 2 * kSlotsAhead on, each
-// null when there is none.
-inline void fetchSlotsAhead(const NonEdaRow* next, const NonEdaRow* further) {
-    if (further) fetchBytes(&further->f_value, sizeof further->f_value);
+// `next` the row kSlotsAhead on, null when there is none.
+inline void fetchSlotAhead(const NonEdaRow* next) {
     if (next && next->f_value.size() < next->f_value.capacity())
         fetchBytes(next->f_value.data() + next->f_value.size(), sizeof(Baseline), true);
 }
