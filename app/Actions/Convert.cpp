@@ -34,11 +34,10 @@ std::optional<LangSet> convertWithTableConfig(const OverwriteGuard& guard, const
     // than a folder where a part of the split goes.
     std::vector<std::string> outputs = splittedTableNames(names.nonEda);
     outputs.insert(outputs.begin(), {names.nonEda, names.eda});
-    for (const std::string& name : outputs) {
-        refuseTooLongName(name);
-        refuseFolderOrSpecialFile(name);
-    }
-    refuseBlockedSplitFolders(names.nonEda);
+    for (const std::string& name : outputs) refuseTooLongName(name);
+    refuseFolderOrSpecialFile(names.nonEda);
+    refuseFolderOrSpecialFile(names.eda);
+    refuseBlockedSplitOutputs(names.nonEda);
 
     return guard({names.nonEda, names.eda}, [&]() -> std::optional<LangSet> {
         // Of the NonEDA rows only the written table and the script

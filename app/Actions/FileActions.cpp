@@ -19,11 +19,11 @@ std::string meansOutput(const PathParts& parts, const std::string& folder) {
 
 LangSet errorMessage(const ErrorCause& e) { return LangSet::TError(e.message()); }
 
-// The split's guard, after the check of its folders: nothing is asked or
+// The split's guard, after the check of its outputs: nothing is asked or
 // written when a part could not be written.
 std::optional<LangSet> guardSplit(const std::string& path, const OverwriteGuard& guard,
                                   const GuardedOperation& operation) {
-    refuseBlockedSplitFolders(path);
+    refuseBlockedSplitOutputs(path);
     return guard(splittedTableNames(path), operation);
 }
 
@@ -36,6 +36,10 @@ PostProcessConfig postProcessPaths(const std::string& path) {
 
 std::optional<LangSet> doPostProcess(const std::string& path, const OverwriteGuard& guard) {
     const PostProcessConfig config = postProcessPaths(path);
+    // The guard takes a folder in an output's place for no file; the
+    // writing would find it only after the first file is written.
+    refuseFolderOrSpecialFile(config.ppc_fileOutAll);
+    refuseFolderOrSpecialFile(config.ppc_fileOutLongLine);
     return guard({config.ppc_fileOutAll, config.ppc_fileOutLongLine}, [&]() -> std::optional<LangSet> {
         mkdir(takeDirectory(config.ppc_fileOutAll));
         mkdir(takeDirectory(config.ppc_fileOutLongLine));
@@ -45,8 +49,11 @@ std::optional<LangSet> doPostProcess(const std::string& path, const OverwriteGua
     });
 }
 
-void refuseBlockedSplitFolders(const std::string& path) {
-    for (const std::string& part : splittedTableNames(path)) refuseNonFolder(takeDirectory(part));
+void refuseBlockedSplitOutputs(const std::string& path) {
+    for (const std::string& part : splittedTableNames(path)) {
+        refuseNonFolder(takeDirectory(part));
+        refuseFolderOrSpecialFile(part);
+    }
 }
 
 std::optional<LangSet> uiSplitNonEdaTable(const std::string& path, const OverwriteGuard& guard) {

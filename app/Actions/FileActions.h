@@ -24,19 +24,23 @@ namespace svx {
 // the input path, whose extension is dropped.
 PostProcessConfig postProcessPaths(const std::string& path);
 
-// Means of one table: asks about both outputs, creates their folders, then
-// computes and writes. A failed load or missing key columns answer the
+// Means of one table: refuses an output whose name is taken by a folder, a
+// pipe, a device or a socket before anything (refuseFolderOrSpecialFile),
+// asks about both outputs, creates their folders, then computes and writes. A failed load or missing key columns answer the
 // failure message; the folders stay. File-system failures raise.
 std::optional<LangSet> doPostProcess(const std::string& path, const OverwriteGuard& guard);
 
-// Raises FileSystemError("<folder>: not a folder") when one of the three
-// folders that the split of `path` writes into exists as something other
-// than a folder (a file, a link to nowhere): the split could not make it and
-// would fail after the parts before it.
-void refuseBlockedSplitFolders(const std::string& path);
+// Raises FileSystemError when a part of the split of `path` could not be
+// written: "<folder>: not a folder" when one of the three folders it writes
+// into exists as something other than a folder (a file, a link to nowhere),
+// which the split could not make; "<part>: Is a directory" or "<part>: not a
+// regular file" when a part's name is taken by a folder, a pipe, a device or
+// a socket (refuseFolderOrSpecialFile). The split would fail there after the
+// parts before it.
+void refuseBlockedSplitOutputs(const std::string& path);
 
-// Split of one NonEDA table: refuses a blocked part folder before anything
-// (refuseBlockedSplitFolders), asks about the three outputs, loads the table
+// Split of one NonEDA table: refuses a part it could not write before
+// anything (refuseBlockedSplitOutputs), asks about the three outputs, loads the table
 // and writes the three parts. A failed load answers its message and writes
 // nothing. File-system failures raise.
 std::optional<LangSet> uiSplitNonEdaTable(const std::string& path, const OverwriteGuard& guard);

@@ -240,27 +240,33 @@ TEST(FileActionsTest, FileSystemFailuresRaise) {
 
 TEST(FileActionsTest, AnOutputThatIsNoRegularFileIsRefusedBeforeAnyQuestionOrFile) {
     ::alarm(60);  // a pipe opened for writing would wait for ever
+    for (const bool pipe : {true, false})
     for (const std::string& taken : {std::string("Mittelwerte_EineZeile/t_Mittelwerte.csv"), std::string("Long/t_Long.csv")}) {
         TempDir dir;
         const std::string in = dir.put("t.csv", "Startle;Phase;Block;Skripttyp;IsLong\n8;1;1;A;1\n");
         // The other output exists, so a question would be asked about it.
         fs::create_directories(dir.dir() / "Mittelwerte_Tabelle");
         dir.put("Mittelwerte_Tabelle/t_Mittelwerte.csv", "old\n");
+        // A pipe, or a folder made where the later output goes: either is
+        // found before the first output is written.
         fs::create_directories((dir.dir() / taken).parent_path());
-        ASSERT_EQ(::mkfifo(dir.path(taken).c_str(), 0600), 0);
+        if (pipe)
+            ASSERT_EQ(::mkfifo(dir.path(taken).c_str(), 0600), 0);
+        else
+            fs::create_directories(dir.dir() / taken);
         ScriptedGuard g;
         const bool means = taken.rfind("Mittelwerte", 0) == 0;
         try {
             means ? doPostProcess(in, g.guard()) : uiSplitNonEdaTable(in, g.guard());
             ADD_FAILURE() << taken;
         } catch (const FileSystemError& e) {
-            EXPECT_EQ(std::string(e.what()), dir.path(taken) + ": not a regular file");
+            EXPECT_EQ(std::string(e.what()), dir.path(taken) + (pipe ? ": not a regular file" : ": Is a directory"));
         }
         EXPECT_TRUE(g.asked.empty()) << taken;
         EXPECT_EQ(g.actionRuns, 0) << taken;
         EXPECT_EQ(dir.bytesOf("Mittelwerte_Tabelle/t_Mittelwerte.csv"), "old\n");
         EXPECT_FALSE(fs::exists(dir.dir() / "Startle"));
-        EXPECT_TRUE(fs::is_fifo(dir.path(taken)));
+        EXPECT_TRUE(pipe ? fs::is_fifo(dir.path(taken)) : fs::is_directory(dir.path(taken)));
     }
     ::alarm(0);
 }
