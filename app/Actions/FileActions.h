@@ -26,8 +26,9 @@ PostProcessConfig postProcessPaths(const std::string& path);
 
 // Means of one table: refuses an output whose name is taken by a folder, a
 // pipe, a device or a socket before anything (refuseFolderOrSpecialFile),
-// asks about both outputs, creates their folders, then computes and writes. A failed load or missing key columns answer the
-// failure message; the folders stay. File-system failures raise.
+// asks about both outputs, creates their folders, then computes and writes.
+// A failed load or missing key columns answer the failure message; the
+// folders stay. File-system failures raise.
 std::optional<LangSet> doPostProcess(const std::string& path, const OverwriteGuard& guard);
 
 // Raises FileSystemError when a part of the split of `path` could not be
@@ -40,8 +41,8 @@ std::optional<LangSet> doPostProcess(const std::string& path, const OverwriteGua
 void refuseBlockedSplitOutputs(const std::string& path);
 
 // Split of one NonEDA table: refuses a part it could not write before
-// anything (refuseBlockedSplitOutputs), asks about the three outputs, loads the table
-// and writes the three parts. A failed load answers its message and writes
+// anything (refuseBlockedSplitOutputs), asks about the three outputs, loads
+// the table and writes the three parts. A failed load answers its message and writes
 // nothing. File-system failures raise.
 std::optional<LangSet> uiSplitNonEdaTable(const std::string& path, const OverwriteGuard& guard);
 

@@ -22,12 +22,19 @@ for flags in "$release" "-O2"; do
         "$cxx" $flags -std=c++20 -I"$root/app" -I"$root/src" -c "$root/${pair%=*}" -o "$out/$n.o" &
     done
 done
+wait
 status=0
-wait || status=1
+tab=$(printf '\t')
 for what in "$out"/*.what; do
     IFS='|' read -r source want flags <"$what"
     object=${what%.what}.o
-    got=$(objdump -d --no-show-raw-insn "$object" 2>/dev/null | grep -c 'prefetch' || true)
+    if [ ! -s "$object" ]; then
+        echo "$source at $flags: did not compile" >&2
+        status=1
+        continue
+    fi
+    # The mnemonics (prefetcht0, prefetchw, ...) follow a tab; symbol names do not.
+    got=$(objdump -d --no-show-raw-insn "$object" | grep -c "${tab}prefetch" || true)
     if [ "$got" -ne "$want" ]; then
         echo "$source at $flags: $got prefetch instructions, $want asked for" >&2
         status=1
